@@ -1,0 +1,67 @@
+#pragma once
+// The program-wide state of one run. Every procedure of the core reads and writes it by
+// field name; texts are kept whole however long they are.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+
+// The declared extensions: three characters each (fewer when the line ended inside one).
+struct ExtensionTable {
+  int capacity = 0; // entry slots: the low 16 bits of "maxexps"; 50 when 0 or below
+  std::vector<std::string> entries;
+  std::vector<int> counts;
+  int entry_count = 0;
+};
+
+struct MemberList {
+  std::vector<std::string> names; // in archive order, bytes as the archive holds them
+  int member_count = 0;
+  std::vector<int> ext_index; // per member: the entry its extension equals, or -1
+};
+
+struct ConditionState {
+  int sum = 0;
+  int term_count = 0;
+  std::vector<int> term_index;
+};
+
+// Where the batch file goes: the file at `batch_path`, or memory (for tools that show
+// what a run would write without writing it).
+struct BatchSink {
+  bool to_memory = false;
+  bool is_open = false;
+  TextWriter file;
+  std::string memory;
+};
+
+// The DEF file as the core reads it: pieces of at most 99 characters, each with the
+// physical line number where it starts.
+struct DefReader {
+  TextReader text;
+};
+
+struct RunState {
+  std::string archive_path; // the first argument, lower-cased
+  bool is_lzh = false;
+  bool is_zip = false;
+  std::string program_dir;
+  DefReader def_file;
+  bool def_file_open = false;
+  std::string work_dir; // the work area first, then the work directory
+  std::string tmp_base;
+  int dir_index = 0;
+  std::string batch_path;
+  BatchSink batch_file;
+  std::string list_path;
+  std::string saved_cwd;
+  std::string archiver;
+  bool silent_mode = false;
+  std::string scratch;
+  std::string line;
+  std::string lha_dest;
+  ExtensionTable extensions;
+  MemberList members;
+  ConditionState condition;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Drives, the current drive and each drive's current directory, as MS-DOS keeps them.
+// A drive letter names a host directory (MORVIDE_DRIVES="C=/srv/dos;D=/media/cd"); C: and
+// Z: are the host root unless mapped. The state lives for the process; the process's
+// working directory is always the current drive's current directory.
+#include <optional>
+#include <string>
+
+// Reads MORVIDE_DRIVES, then takes the current drive from the working directory (the
+// drive whose root holds it most narrowly, or MORVIDE_DRIVE when that drive holds it).
+// Every other service calls it on first use; calling it again re-reads the environment.
+void initialize_drives();
+
+// The host root of drive `drive` (0 for A), or nothing for an invalid drive.
+std::optional<std::string> drive_root(int drive);
+
+// The current drive's number, 0 for A.
+int current_drive();
+
+// Makes `drive` current and moves the process to that drive's current directory.
+// False for an invalid drive (nothing changes).
+bool set_current_drive(int drive);
+
+// The current directory of `drive` (the current drive when -1): '\' separated, without
+// drive letter and without leading '\', empty at the root.
+std::string current_directory(int drive = -1);
+
+// Changes the current directory. A path with a drive changes that drive's current
+// directory (and the working directory only when it is the current drive); a host path
+// ('/' first) makes the drive that holds it most narrowly current. False when the
+// directory does not exist.
+bool change_current_directory(const std::string& dos_path);

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers for tests: real temporary directories, real files and real child processes.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A fresh directory under the system's temporary directory, removed with its tree when
+// the object goes.
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+void write_file(const std::string& path, const std::string& content);
+std::string read_file(const std::string& path);
+bool path_exists(const std::string& path); // without following a final link
+
+struct ProcessResult {
+  int exit_code = -1; // 128 + signal number when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+// Environment changes for a child: a value sets the variable, nothing unsets it.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+// Runs a program with an argument vector (never through a shell) in `cwd`, with the
+// test's environment changed by `env`, standard input from /dev/null, and waits.
+ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env = {},
+                          const std::string& cwd = "");
+
+// Paths of the built programs.
+std::string program_path(const std::string& name);      // bin/NAME
+std::string test_tool_path(const std::string& name);    // test-tools/NAME
+std::string corpus_path(const std::string& relative);   // the shared LZH corpus
+std::string source_path(const std::string& relative);   // the project's source tree
+
+// The environment for a child that runs MORVIDE programs in isolation: TMP in `dir`,
+// console forced to Shift-JIS, the other MORVIDE variables unset.
+EnvChanges isolated_env(const TempDir& dir);
