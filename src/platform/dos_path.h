@@ -8,8 +8,8 @@
 enum class DosDevice { none, null_device, console };
 
 struct HostPath {
-  bool valid = false;             // false: the path names an invalid drive
-  std::string path;               // the host path ("/dev/null" for NUL)
+  bool valid = false; // false: the path names an invalid drive
+  std::string path;   // the host path ("/dev/null" for NUL)
   DosDevice device = DosDevice::none;
 };
 
@@ -25,6 +25,24 @@ bool is_separator_at(const std::string& text, size_t index);
 
 // Splits a path into its components at its separators (empty components dropped).
 std::vector<std::string> split_path_components(const std::string& text);
+
+// The index of the last separator of `text` (by the rule of is_separator_at), or npos.
+size_t last_separator_index(const std::string& text);
+
+// A DOS path resolved on the host: the drive it lies on (-1 for a host path, '/' first)
+// and the directory components below that drive's root (or below '/'), "." and ".."
+// resolved and each name as found on disk.
+struct ResolvedPath {
+  bool valid = false; // false: the path names an invalid drive
+  int drive = -1;
+  std::vector<std::string> components;
+  DosDevice device = DosDevice::none;
+};
+
+ResolvedPath resolve_path(const std::string& dos_path);
+
+// The host path of a resolved path's components below `base` ("/" or a drive's root).
+std::string join_host_path(const std::string& base, const std::vector<std::string>& components);
 
 // Translates a DOS path into a host path. Each component is looked up as written, then
 // without regard to ASCII case (first match in byte order); one that matches nothing is

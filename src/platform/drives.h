@@ -5,6 +5,7 @@
 // working directory is always the current drive's current directory.
 #include <optional>
 #include <string>
+#include <vector>
 
 // Reads MORVIDE_DRIVES, then takes the current drive from the working directory (the
 // drive whose root holds it most narrowly, or MORVIDE_DRIVE when that drive holds it).
@@ -24,6 +25,9 @@ bool set_current_drive(int drive);
 // The current directory of `drive` (the current drive when -1): '\' separated, without
 // drive letter and without leading '\', empty at the root.
 std::string current_directory(int drive = -1);
+
+// The same directory as its components, names as found on disk.
+std::vector<std::string> current_directory_components(int drive = -1);
 
 // Changes the current directory. A path with a drive changes that drive's current
 // directory (and the working directory only when it is the current drive); a host path

@@ -1,0 +1,69 @@
+#include "platform/binary_file.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <limits>
+
+#include "platform/dos_path.h"
+
+namespace {
+
+constexpr size_t buffer_size = 4096;
+
+} // namespace
+
+bool open_binary_reader(BinaryReader& reader, const std::string& dos_path) {
+  reader = BinaryReader();
+  HostPath host = translate_path(dos_path);
+  if (!host.valid)
+    return false;
+  std::FILE* stream = std::fopen(host.path.c_str(), "rb");
+  if (!stream)
+    return false;
+  struct stat info;
+  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(stream);
+    return false;
+  }
+  reader.stream = stream;
+  reader.buffer.resize(buffer_size);
+  return true;
+}
+
+int read_byte(BinaryReader& reader) {
+  if (!reader.stream)
+    return -1;
+  if (reader.buffer_pos >= reader.buffer_used) {
+    reader.buffer_start += reader.buffer_used;
+    reader.buffer_used = std::fread(reader.buffer.data(), 1, reader.buffer.size(), reader.stream);
+    reader.buffer_pos = 0;
+    if (reader.buffer_used == 0)
+      return -1;
+  }
+  return reader.buffer[reader.buffer_pos++];
+}
+
+void seek_binary_reader(BinaryReader& reader, uint64_t offset) {
+  if (!reader.stream)
+    return;
+  if (offset >= reader.buffer_start && offset - reader.buffer_start < reader.buffer_used) {
+    reader.buffer_pos = static_cast<size_t>(offset - reader.buffer_start);
+    return;
+  }
+  reader.buffer_start = offset;
+  reader.buffer_used = 0;
+  reader.buffer_pos = 0;
+  std::clearerr(reader.stream);
+  // An offset beyond what the host can seek to lies beyond the end: reads give -1.
+  if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+    fseeko(reader.stream, 0, SEEK_END);
+  else
+    fseeko(reader.stream, static_cast<off_t>(offset), SEEK_SET);
+}
+
+void close_binary_reader(BinaryReader& reader) {
+  if (reader.stream)
+    std::fclose(reader.stream);
+  reader = BinaryReader();
+}

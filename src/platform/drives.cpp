@@ -1,0 +1,225 @@
+#include "platform/drives.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dos_path.h"
+
+namespace {
+
+constexpr int drive_count = 26;
+constexpr int drive_c = 2;
+constexpr int drive_z = 25;
+
+struct DriveState {
+  bool initialized = false;
+  std::array<std::optional<std::string>, drive_count> roots;
+  std::array<std::vector<std::string>, drive_count> directories;
+  int current = drive_c;
+};
+
+DriveState state;
+
+DriveState& drives() {
+  if (!state.initialized)
+    initialize_drives();
+  return state;
+}
+
+int drive_of_letter(char letter) {
+  if (letter >= 'a' && letter <= 'z')
+    return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z')
+    return letter - 'A';
+  return -1;
+}
+
+// An absolute host directory with "." and ".." resolved, repeated '/' merged and no
+// trailing '/', then its real path when it exists. Nothing for a relative one.
+std::optional<std::string> normalised_root(const std::string& text) {
+  if (text.empty() || text[0] != '/')
+    return std::nullopt;
+  std::vector<std::string> components;
+  size_t start = 1;
+  while (start <= text.size()) {
+    size_t end = text.find('/', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string component = text.substr(start, end - start);
+    if (component == "..") {
+      if (!components.empty())
+        components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+    start = end + 1;
+  }
+  std::string root = join_host_path("/", components);
+  char real[PATH_MAX];
+  if (realpath(root.c_str(), real))
+    root = real;
+  return root;
+}
+
+bool root_holds(const std::string& root, const std::string& host_path) {
+  if (root == "/")
+    return true;
+  return host_path == root ||
+         (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+          host_path[root.size()] == '/');
+}
+
+std::vector<std::string> components_below(const std::string& root, const std::string& host_path) {
+  std::vector<std::string> components;
+  size_t start = root == "/" ? 1 : root.size() + 1;
+  while (start < host_path.size()) {
+    size_t end = host_path.find('/', start);
+    if (end == std::string::npos)
+      end = host_path.size();
+    if (end > start)
+      components.push_back(host_path.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
+// The drive whose root holds `host_path` most narrowly (ties: C, Z, then A to Y), or -1.
+int drive_holding(const DriveState& drives, const std::string& host_path) {
+  std::array<int, drive_count> order;
+  order[0] = drive_c;
+  order[1] = drive_z;
+  int next = 2;
+  for (int drive = 0; drive < drive_z; ++drive) {
+    if (drive != drive_c)
+      order[next++] = drive;
+  }
+  int best = -1;
+  size_t best_length = 0;
+  for (int drive : order) {
+    const std::optional<std::string>& root = drives.roots[drive];
+    if (root && root_holds(*root, host_path) && (best < 0 || root->size() > best_length)) {
+      best = drive;
+      best_length = root->size();
+    }
+  }
+  return best;
+}
+
+bool is_valid_drive(const DriveState& drives, int drive) {
+  return drive >= 0 && drive < drive_count && drives.roots[drive].has_value();
+}
+
+} // namespace
+
+void initialize_drives() {
+  state = DriveState();
+  state.initialized = true;
+  state.roots[drive_c] = "/";
+  state.roots[drive_z] = "/";
+  if (const char* mapping = std::getenv("MORVIDE_DRIVES")) {
+    std::string text = mapping;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find(';', start);
+      if (end == std::string::npos)
+        end = text.size();
+      std::string entry = text.substr(start, end - start);
+      if (entry.size() >= 2 && entry[1] == '=' && drive_of_letter(entry[0]) >= 0) {
+        if (std::optional<std::string> root = normalised_root(entry.substr(2)))
+          state.roots[drive_of_letter(entry[0])] = root;
+      }
+      start = end + 1;
+    }
+  }
+  std::error_code error;
+  std::string cwd = std::filesystem::current_path(error).string();
+  if (error)
+    return;
+  int drive = drive_holding(state, cwd);
+  const char* named = std::getenv("MORVIDE_DRIVE");
+  if (named && named[0] != '\0' && named[1] == '\0') {
+    int wanted = drive_of_letter(named[0]);
+    if (is_valid_drive(state, wanted) && root_holds(*state.roots[wanted], cwd))
+      drive = wanted;
+  }
+  if (drive < 0)
+    return;
+  state.current = drive;
+  state.directories[drive] = components_below(*state.roots[drive], cwd);
+}
+
+std::optional<std::string> drive_root(int drive) {
+  DriveState& current = drives();
+  if (!is_valid_drive(current, drive))
+    return std::nullopt;
+  return current.roots[drive];
+}
+
+int current_drive() {
+  return drives().current;
+}
+
+bool set_current_drive(int drive) {
+  DriveState& current = drives();
+  if (!is_valid_drive(current, drive))
+    return false;
+  const std::string& root = *current.roots[drive];
+  if (chdir(join_host_path(root, current.directories[drive]).c_str()) != 0) {
+    // The directory is gone: the drive's root is what is left of it.
+    current.directories[drive].clear();
+    (void)chdir(root.c_str());
+  }
+  current.current = drive;
+  return true;
+}
+
+std::vector<std::string> current_directory_components(int drive) {
+  DriveState& current = drives();
+  if (drive == -1)
+    drive = current.current;
+  if (!is_valid_drive(current, drive))
+    return {};
+  return current.directories[drive];
+}
+
+std::string current_directory(int drive) {
+  std::string text;
+  for (const std::string& component : current_directory_components(drive)) {
+    if (!text.empty())
+      text += '\\';
+    text += component;
+  }
+  return text;
+}
+
+bool change_current_directory(const std::string& dos_path) {
+  DriveState& current = drives();
+  ResolvedPath resolved = resolve_path(dos_path);
+  if (!resolved.valid || resolved.device != DosDevice::none)
+    return false;
+  int drive = resolved.drive;
+  std::string host_path =
+      join_host_path(drive >= 0 ? *current.roots[drive] : "/", resolved.components);
+  struct stat info;
+  if (stat(host_path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return false;
+  std::vector<std::string> components = resolved.components;
+  if (drive < 0) {
+    drive = drive_holding(current, host_path);
+    if (drive < 0)
+      return false;
+    components = components_below(*current.roots[drive], host_path);
+    if (chdir(host_path.c_str()) != 0)
+      return false;
+    current.current = drive;
+  } else if (drive == current.current && chdir(host_path.c_str()) != 0) {
+    return false;
+  }
+  current.directories[drive] = components;
+  return true;
+}

@@ -1,0 +1,118 @@
+#include "platform/process.h"
+
+#include <limits.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+
+extern char** environ;
+
+namespace {
+
+std::string current_drive_letter() {
+  return std::string(1, static_cast<char>('A' + current_drive()));
+}
+
+// The drive that a command line of a drive alone ("C:", blanks around it allowed) names,
+// or -1.
+int drive_alone(const std::string& line) {
+  size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return -1;
+  size_t last = line.find_last_not_of(" \t");
+  if (last != first + 1 || line[last] != ':')
+    return -1;
+  char letter = line[first];
+  if (letter >= 'a' && letter <= 'z')
+    return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z')
+    return letter - 'A';
+  return -1;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts)
+    pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+} // namespace
+
+int run_through_interpreter(const std::string& command_line) {
+  std::optional<std::string> comspec = environment_lookup("COMSPEC");
+  if (!comspec || comspec->empty())
+    return -1;
+  HostPath interpreter = translate_path(*comspec);
+  if (!interpreter.valid)
+    return -1;
+  std::vector<std::string> arguments = {*comspec, "/c", command_line};
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string text = *entry;
+    if (text.rfind("MORVIDE_DRIVE=", 0) != 0)
+      environment.push_back(text);
+  }
+  environment.push_back("MORVIDE_DRIVE=" + current_drive_letter());
+  std::vector<char*> argv = pointers_to(arguments);
+  std::vector<char*> envp = pointers_to(environment);
+  std::fflush(stdout);
+  pid_t child;
+  if (posix_spawn(&child, interpreter.path.c_str(), nullptr, nullptr, argv.data(), envp.data()) !=
+      0)
+    return -1;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR)
+      return -1;
+  }
+  int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  int drive = drive_alone(command_line);
+  if (exit_code == 0 && drive >= 0 && drive_root(drive))
+    set_current_drive(drive);
+  return exit_code;
+}
+
+void replace_process(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argument_texts = arguments;
+  if (argument_texts.empty())
+    argument_texts.push_back(path);
+  std::vector<char*> argv = pointers_to(argument_texts);
+  std::vector<std::string> candidates = {path};
+  size_t separator = last_separator_index(path);
+  std::string last = path.substr(separator == std::string::npos ? 0 : separator + 1);
+  if (last.find('.') == std::string::npos) {
+    candidates.push_back(path + ".COM");
+    candidates.push_back(path + ".EXE");
+  }
+  const char* previous = std::getenv("MORVIDE_DRIVE");
+  std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+  setenv("MORVIDE_DRIVE", current_drive_letter().c_str(), 1);
+  std::fflush(stdout);
+  for (const std::string& candidate : candidates) {
+    HostPath program = translate_path(candidate);
+    if (program.valid && program.device == DosDevice::none)
+      execv(program.path.c_str(), argv.data());
+  }
+  if (saved)
+    setenv("MORVIDE_DRIVE", saved->c_str(), 1);
+  else
+    unsetenv("MORVIDE_DRIVE");
+}
+
+std::string own_program_path() {
+  char real[PATH_MAX];
+  if (!realpath("/proc/self/exe", real))
+    return "";
+  return real;
+}
