@@ -6,9 +6,9 @@
 
 struct TextReader {
   std::FILE* stream = nullptr;
-  bool ended = false;     // a Ctrl-Z or the end of the file was met
-  int line_number = 0;    // physical line (from 1) where the last piece or line started
-  int next_line = 1;      // physical line where the next read starts
+  bool ended = false;  // a Ctrl-Z or the end of the file was met
+  int line_number = 0; // physical line (from 1) where the last piece or line started
+  int next_line = 1;   // physical line where the next read starts
 };
 
 // Opens an existing file for reading only.
