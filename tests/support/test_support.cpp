@@ -132,7 +132,9 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
   return result;
 }
 
-std::string program_path(const std::string& name) { return std::string(MORVIDE_BIN_DIR) + "/" + name; }
+std::string program_path(const std::string& name) {
+  return std::string(MORVIDE_BIN_DIR) + "/" + name;
+}
 std::string test_tool_path(const std::string& name) {
   return std::string(MORVIDE_TEST_TOOL_DIR) + "/" + name;
 }
@@ -144,7 +146,12 @@ std::string source_path(const std::string& relative) {
 }
 
 EnvChanges isolated_env(const TempDir& dir) {
-  return {{"TMP", dir.path},           {"MORVIDE_CONSOLE", "sjis"}, {"MORVIDE_DRIVES", std::nullopt},
-          {"MORVIDE_DRIVE", std::nullopt}, {"MORVIDE_WORK_DIR", std::nullopt},
-          {"LZHARC", std::nullopt},     {"ZIPARC", std::nullopt},   {"COMSPEC", std::nullopt}};
+  return {{"TMP", dir.path},
+          {"MORVIDE_CONSOLE", "sjis"},
+          {"MORVIDE_DRIVES", std::nullopt},
+          {"MORVIDE_DRIVE", std::nullopt},
+          {"MORVIDE_WORK_DIR", std::nullopt},
+          {"LZHARC", std::nullopt},
+          {"ZIPARC", std::nullopt},
+          {"COMSPEC", std::nullopt}};
 }

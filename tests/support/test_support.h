@@ -35,10 +35,10 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
                           const std::string& cwd = "");
 
 // Paths of the built programs.
-std::string program_path(const std::string& name);      // bin/NAME
-std::string test_tool_path(const std::string& name);    // test-tools/NAME
-std::string corpus_path(const std::string& relative);   // the shared LZH corpus
-std::string source_path(const std::string& relative);   // the project's source tree
+std::string program_path(const std::string& name);    // bin/NAME
+std::string test_tool_path(const std::string& name);  // test-tools/NAME
+std::string corpus_path(const std::string& relative); // the shared LZH corpus
+std::string source_path(const std::string& relative); // the project's source tree
 
 // The environment for a child that runs MORVIDE programs in isolation: TMP in `dir`,
 // console forced to Shift-JIS, the other MORVIDE variables unset.

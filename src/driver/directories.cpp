@@ -1,0 +1,54 @@
+#include "driver/directories.h"
+
+#include "driver/text_rules.h"
+#include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+std::string without_leading_spaces(const std::string& path) {
+  size_t start = path.find_first_not_of(' ');
+  return start == std::string::npos ? "" : path.substr(start);
+}
+
+// The directory part of a pattern after its drive part: up to and including the last
+// separator, empty when there is none.
+std::string directory_part(const std::string& path_after_drive) {
+  size_t end = 0;
+  for (size_t i = 0; i < path_after_drive.size(); ++i) {
+    if (is_separator_at(path_after_drive, i))
+      end = i + 1;
+  }
+  return path_after_drive.substr(0, end);
+}
+
+} // namespace
+
+void change_directory(const std::string& path) {
+  std::string text = without_leading_spaces(path);
+  std::string drive = drive_part(text);
+  std::string directory = text.substr(drive.size());
+  if (!drive.empty())
+    run_through_interpreter(drive);
+  if (!directory.empty())
+    change_current_directory(directory);
+}
+
+void remove_work_directory(const std::string& path) {
+  change_directory(path);
+  change_current_directory("..");
+  remove_directory_tree(path);
+}
+
+void delete_matching_files(const std::string& pattern) {
+  std::string text = without_leading_spaces(pattern);
+  std::string drive = drive_part(text);
+  std::string directory = directory_part(text.substr(drive.size()));
+  FileSearch search;
+  std::string found;
+  for (bool more = find_first(search, text, search_attribute_files, found); more;
+       more = find_next(search, found))
+    delete_file(drive + directory + found);
+}

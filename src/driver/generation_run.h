@@ -1,0 +1,10 @@
+#pragma once
+// The generation run: creates the work directory, writes the chosen section into the batch
+// file with the clean-up line, and hands over to the command interpreter.
+#include <string>
+
+#include "driver/fatal_error.h"
+#include "driver/run_state.h"
+
+// `def_argument` is the DEF file's path exactly as the command line gave it.
+FatalError run_generation(RunState& state, const std::string& def_argument);

@@ -1,0 +1,22 @@
+#pragma once
+// The preparation shared by the generation run and the clean-up run: the DEF file and its
+// header, the settings from the environment, and the names of the work directory, the
+// batch file and the listing file.
+#include <string>
+#include <vector>
+
+#include "driver/fatal_error.h"
+#include "driver/run_state.h"
+
+// `arguments` holds the program's path, the archive path and the DEF argument.
+FatalError prepare_run(RunState& state, const std::vector<std::string>& arguments);
+
+// The number of work-directory names: "$mvtmp1$" to "$mvtmp9$".
+constexpr int work_directory_names = 9;
+
+// Sets `saved_cwd` to the current drive and directory: "C:\" or "C:\WORK\SUB".
+void save_current_directory(RunState& state);
+
+// The value of COMSPEC cut after its last separator ("C:\DOS\COMMAND.COM" gives
+// "C:\DOS\"); the whole value when it holds none.
+std::string interpreter_directory();
