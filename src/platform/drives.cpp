@@ -1,6 +1,5 @@
 #include "platform/drives.h"
 
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,9 +59,10 @@ std::optional<std::string> normalised_root(const std::string& text) {
     start = end + 1;
   }
   std::string root = join_host_path("/", components);
-  char real[PATH_MAX];
-  if (realpath(root.c_str(), real))
+  if (char* real = realpath(root.c_str(), nullptr)) {
     root = real;
+    std::free(real);
+  }
   return root;
 }
 
@@ -170,9 +170,11 @@ bool set_current_drive(int drive) {
     return false;
   const std::string& root = *current.roots[drive];
   if (chdir(join_host_path(root, current.directories[drive]).c_str()) != 0) {
-    // The directory is gone: the drive's root is what is left of it.
+    // The directory is gone: the drive's root is what is left of it. A root that cannot
+    // be entered either leaves the drive as it was (a drive that is not ready).
+    if (chdir(root.c_str()) != 0)
+      return false;
     current.directories[drive].clear();
-    (void)chdir(root.c_str());
   }
   current.current = drive;
   return true;

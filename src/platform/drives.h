@@ -18,8 +18,9 @@ std::optional<std::string> drive_root(int drive);
 // The current drive's number, 0 for A.
 int current_drive();
 
-// Makes `drive` current and moves the process to that drive's current directory.
-// False for an invalid drive (nothing changes).
+// Makes `drive` current and moves the process to that drive's current directory (its
+// root when that directory is gone). False for an invalid drive, or one whose root cannot
+// be entered (nothing changes).
 bool set_current_drive(int drive);
 
 // The current directory of `drive` (the current drive when -1): '\' separated, without

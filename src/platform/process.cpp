@@ -1,6 +1,5 @@
 #include "platform/process.h"
 
-#include <limits.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,8 +110,10 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
 }
 
 std::string own_program_path() {
-  char real[PATH_MAX];
-  if (!realpath("/proc/self/exe", real))
+  char* real = realpath("/proc/self/exe", nullptr);
+  if (!real)
     return "";
-  return real;
+  std::string path = real;
+  std::free(real);
+  return path;
 }

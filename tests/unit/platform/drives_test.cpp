@@ -127,6 +127,28 @@ TEST_F(DrivesTest, HostPathMakesItsDriveCurrent) {
   EXPECT_EQ(current_directory(), expected);
 }
 
+TEST_F(DrivesTest, JapaneseDirectoryNames) {
+  const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC"; // 日本
+  const std::string sjis = "\x95\x5C";                 // a Shift-JIS name ending in 0x5C
+  make_dir("c/" + utf8 + "/Sub");
+  make_dir("c/" + sjis + "/Sub");
+  start_drives("C=" + root + "/c", root + "/c");
+  EXPECT_TRUE(change_current_directory(utf8 + "\\sub"));
+  EXPECT_EQ(current_directory(), utf8 + "\\Sub");
+  EXPECT_EQ(cwd(), root + "/c/" + utf8 + "/Sub");
+  EXPECT_TRUE(change_current_directory("\\" + sjis + "\\SUB"));
+  EXPECT_EQ(current_directory_components(), (std::vector<std::string>{sjis, "Sub"}));
+  EXPECT_EQ(cwd(), root + "/c/" + sjis + "/Sub");
+}
+
+TEST_F(DrivesTest, DriveWhoseRootCannotBeEnteredIsNotMadeCurrent) {
+  make_dir("c");
+  start_drives("C=" + root + "/c;D=" + root + "/absent", root + "/c");
+  EXPECT_FALSE(set_current_drive(3));
+  EXPECT_EQ(current_drive(), 2);
+  EXPECT_EQ(cwd(), root + "/c");
+}
+
 TEST_F(DrivesTest, DriveChangeToAVanishedDirectoryFallsBackToTheRoot) {
   make_dir("c");
   std::string gone = make_dir("d/Gone");

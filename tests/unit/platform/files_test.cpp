@@ -74,6 +74,15 @@ TEST_F(FindTest, FindsFilesAndLinksWithAttributeZero) {
   EXPECT_TRUE(find_all("Q:\\*.*", search_attribute_files).empty());
 }
 
+TEST_F(FindTest, ShiftJisDirectoryEndingInBackslashByte) {
+  const std::string sjis = "\x95\x5C";
+  make_dir("c/Work/" + sjis);
+  make_file("c/Work/" + sjis + "/inner.txt");
+  EXPECT_EQ(find_all(sjis + "\\*.*", search_attribute_files),
+            std::vector<std::string>{"inner.txt"});
+  EXPECT_EQ(find_all(sjis + "*", search_attribute_directories), std::vector<std::string>{sjis});
+}
+
 TEST_F(FindTest, AttributeSixteenAddsRealDirectories) {
   EXPECT_EQ(
       find_all("*.*", search_attribute_directories),
