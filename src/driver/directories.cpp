@@ -16,12 +16,8 @@ std::string without_leading_spaces(const std::string& path) {
 // The directory part of a pattern after its drive part: up to and including the last
 // separator, empty when there is none.
 std::string directory_part(const std::string& path_after_drive) {
-  size_t end = 0;
-  for (size_t i = 0; i < path_after_drive.size(); ++i) {
-    if (is_separator_at(path_after_drive, i))
-      end = i + 1;
-  }
-  return path_after_drive.substr(0, end);
+  size_t last = last_separator_index(path_after_drive);
+  return last == std::string::npos ? "" : path_after_drive.substr(0, last + 1);
 }
 
 } // namespace

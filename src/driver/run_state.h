@@ -27,6 +27,25 @@ struct ConditionState {
   std::vector<int> term_index;
 };
 
+// One step of choosing a section, reported to `RunState::condition_trace` so that a tool
+// can explain a run.
+enum class ConditionTraceKind {
+  head,   // a head line examined: `text` is the line as read
+  term,   // a term looked up: `text`, its first equal entry (-1: none), that entry's count
+  clause, // a clause evaluated: `value` is its sum, `holds` its result
+  member, // the single member after "=1": `text` its name, `holds` whether "$C" may use it
+  result, // the head's outcome: `holds` when it chose its section
+};
+
+struct ConditionTrace {
+  ConditionTraceKind kind = ConditionTraceKind::head;
+  int line_number = 0; // physical line of the DEF file where the head starts
+  std::string text;
+  int entry_index = -1;
+  int value = 0;
+  bool holds = false;
+};
+
 // Where the batch file goes: the file at `batch_path`, or memory (for tools that show
 // what a run would write without writing it).
 struct BatchSink {
@@ -64,4 +83,5 @@ struct RunState {
   ExtensionTable extensions;
   MemberList members;
   ConditionState condition;
+  std::function<void(const ConditionTrace&)> condition_trace; // empty in a run
 };

@@ -1,0 +1,57 @@
+#include "driver/generation_run.h"
+
+#include "def/batch_sink.h"
+#include "def/def_reader.h"
+#include "def/section_selection.h"
+#include "driver/cleanup_run.h"
+#include "driver/preparation.h"
+#include "platform/environment.h"
+#include "platform/environment_update.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+// The private default work area is created when missing, and used only when it is safe:
+// a real directory of this user's.
+bool work_area_usable(const RunState& state) {
+  return state.tmp_base != default_work_area() || prepare_private_work_area(state.tmp_base);
+}
+
+// Ends a run that cannot go on after its work directory exists: nothing of it stays.
+FatalError abandon(RunState& state, FatalError error) {
+  if (state.batch_file.is_open)
+    close_batch_sink(state);
+  remove_work_and_return(state);
+  return error;
+}
+
+} // namespace
+
+FatalError run_generation(RunState& state, const std::string& def_argument) {
+  if (state.dir_index >= work_directory_names || !work_area_usable(state))
+    return FatalError::temporary_file;
+  if (!make_directory(state.work_dir))
+    return FatalError::temporary_file;
+
+  FatalError error = process_sections(state);
+  if (error != FatalError::none)
+    return abandon(state, error);
+  close_def_file(state.def_file);
+  state.def_file_open = false;
+  // No section chosen: there is nothing to hand over.
+  if (!state.batch_file.is_open)
+    return abandon(state, FatalError::none);
+
+  write_batch_line(state, "morvide /r " + batch_word(def_argument));
+  if (!close_batch_sink(state))
+    return abandon(state, FatalError::temporary_file);
+
+  set_environment_value(work_dir_variable, state.work_dir);
+  std::string comspec = environment_value("COMSPEC");
+  if (!comspec.empty())
+    replace_process(comspec, {interpreter_directory(), "/C", state.batch_path});
+  // The hand-over failed: clean up as the clean-up run would, without a message.
+  remove_work_and_return(state);
+  return FatalError::none;
+}

@@ -1,0 +1,19 @@
+// morvide: ties an archive to the actions of a DEF script.
+#include <string>
+#include <vector>
+
+#include "driver/fatal_error.h"
+#include "driver/run_modes.h"
+#include "driver/run_state.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv) {
+  static RunState state;
+  std::vector<std::string> arguments(argv, argv + argc);
+  FatalError error = run_morvide(state, arguments);
+  if (error != FatalError::none) {
+    console_write(fatal_error_message(error));
+    return 255;
+  }
+  return 0;
+}

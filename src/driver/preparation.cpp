@@ -1,0 +1,98 @@
+#include "driver/preparation.h"
+
+#include "def/def_header.h"
+#include "def/def_reader.h"
+#include "driver/text_rules.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+// The directory of the program's own path, for the DEF fallback: cut at "MORVIDE.EXE"
+// when the path holds it, else after its last separator.
+std::string program_directory(const std::string& program_path) {
+  size_t cut = program_path.find("MORVIDE.EXE");
+  if (cut != std::string::npos)
+    return program_path.substr(0, cut);
+  size_t last = program_path.find_last_of("\\/");
+  return last == std::string::npos ? "" : program_path.substr(0, last + 1);
+}
+
+bool name_is_taken(const std::string& path) {
+  FileSearch search;
+  std::string found;
+  return find_first(search, path, search_attribute_directories, found);
+}
+
+} // namespace
+
+FatalError prepare_run(RunState& state, const std::vector<std::string>& arguments) {
+  const std::string& def_argument = arguments[2];
+  state.program_dir = program_directory(own_program_path());
+
+  state.archive_path = lower_ascii(arguments[1]);
+  state.is_lzh = state.archive_path.find(".lzh") != std::string::npos;
+  state.is_zip = state.archive_path.find(".zip") != std::string::npos;
+
+  if (!open_def_file(state.def_file, def_argument)) {
+    state.scratch = state.program_dir + def_argument;
+    if (!open_def_file(state.def_file, state.scratch))
+      return FatalError::def_not_openable;
+  }
+  state.def_file_open = true;
+
+  FatalError error = FatalError::none;
+  state.extensions.entry_count = parse_def_header(state, error);
+  if (error != FatalError::none)
+    return error;
+
+  if (state.work_dir.empty())
+    state.work_dir = environment_value("TMP");
+  if (state.is_lzh && state.archiver.empty()) {
+    state.archiver = environment_value("LZHARC");
+    if (state.archiver.empty())
+      state.archiver = "lha.exe";
+  }
+  if (state.is_zip && state.archiver.empty()) {
+    state.archiver = environment_value("ZIPARC");
+    if (state.archiver.empty())
+      state.archiver = "unzip.exe";
+  }
+  if (equals_ignoring_case(environment_value("ZIPARC"), "on"))
+    state.silent_mode = true;
+
+  state.tmp_base = state.work_dir;
+  add_separator(state.work_dir);
+  state.work_dir += "$mvtmp1$";
+
+  // The digit may pass '9' by one: the generation run refuses that name, and the
+  // clean-up run steps back from it to "$mvtmp9$".
+  state.dir_index = 0;
+  while (state.dir_index < work_directory_names && name_is_taken(state.work_dir)) {
+    state.work_dir[state.work_dir.size() - 2]++;
+    state.dir_index++;
+  }
+
+  save_current_directory(state);
+  if (state.is_zip)
+    state.list_path = state.work_dir + "\\morvide.tmp";
+
+  state.batch_path = state.tmp_base;
+  add_separator(state.batch_path);
+  state.batch_path += "$mvtmp1$.bat";
+  state.batch_path[state.batch_path.size() - 6] = static_cast<char>('1' + state.dir_index);
+  return FatalError::none;
+}
+
+void save_current_directory(RunState& state) {
+  state.saved_cwd =
+      std::string(1, static_cast<char>('A' + current_drive())) + ":\\" + current_directory();
+}
+
+std::string interpreter_directory() {
+  std::string comspec = environment_value("COMSPEC");
+  size_t last = comspec.find_last_of("\\/");
+  return last == std::string::npos ? comspec : comspec.substr(0, last + 1);
+}

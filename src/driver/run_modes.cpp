@@ -1,0 +1,40 @@
+#include "driver/run_modes.h"
+
+#include "driver/cleanup_run.h"
+#include "driver/directories.h"
+#include "driver/generation_run.h"
+#include "driver/preparation.h"
+#include "driver/text_rules.h"
+#include "platform/console.h"
+
+void print_usage() {
+  console_write("Archive action dispatcher [MORVIDE.EXE] Ver.1.01\n"
+                "                                         (C) The MORVIDE developers\n"
+                "\n"
+                "USAGE : MORVIDE [.(LZH/ZIP) FILE & PATH] [.DEF FILE & PATH]\n"
+                "\n"
+                "        .DEF FILE is only full pathes.\n");
+}
+
+FatalError run_morvide(RunState& state, const std::vector<std::string>& arguments) {
+  if (arguments.size() <= 1) {
+    print_usage();
+    return FatalError::none;
+  }
+  if (equals_ignoring_case(arguments[1], "/d")) {
+    if (arguments.size() > 2)
+      delete_matching_files(arguments[2]);
+    return FatalError::none;
+  }
+  // Every other mode needs a DEF file: one argument alone gets the usage text.
+  if (arguments.size() == 2) {
+    print_usage();
+    return FatalError::none;
+  }
+  FatalError error = prepare_run(state, arguments);
+  if (error != FatalError::none)
+    return error;
+  if (equals_ignoring_case(arguments[1], "/r"))
+    return run_cleanup(state);
+  return run_generation(state, arguments[2]);
+}
