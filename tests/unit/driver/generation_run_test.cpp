@@ -1,0 +1,129 @@
+// Whole generation runs handed over to a COMSPEC that records how it was started.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "driver_test_support.h"
+#include "support/lzh_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Workspace {
+  TempDir dir;
+  std::string tmp = dir / "tmp";
+  std::string def = dir / "a.def";
+  std::string record = dir / "record";
+  Workspace() { fs::create_directory(tmp); }
+  EnvChanges env() const {
+    EnvChanges changes = isolated_env(dir);
+    changes["TMP"] = tmp;
+    changes["COMSPEC"] = test_tool_path("record_args");
+    changes["RECORD_ARGS_FILE"] = record;
+    return changes;
+  }
+  ProcessResult run(const std::string& archive, const EnvChanges& env) const {
+    return run_morvide({archive, def}, env, dir.path);
+  }
+};
+
+// A host path as a DOS directory of drive C (the host root): "C:\tmp\x".
+std::string dos_of(const std::string& host_path) {
+  std::string dos = "C:";
+  for (char c : host_path)
+    dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+std::string return_lines(const std::string& host_cwd) {
+  return "C:\r\ncd " + dos_of(host_cwd).substr(2) + "\r\n";
+}
+
+} // namespace
+
+TEST(GenerationRun, WritesTheBatchFileAndHandsOver) {
+  Workspace w;
+  fs::create_directory(w.tmp + "/$mvtmp1$");
+  write_file(w.tmp + "/$mvtmp2$", "an ordinary file takes a name too");
+  write_file(w.def, "*exe\n\n#***\necho $F\n");
+  ProcessResult result = w.run("C:\\ARC\\DATA.LZH", w.env());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  std::string batch = w.tmp + "\\$mvtmp3$.bat";
+  std::string comspec_dir = test_tool_path("");
+  EXPECT_EQ(read_file(w.record), comspec_dir + "\n/C\n" + batch +
+                                     "\nMORVIDE_DRIVE=C\nMORVIDE_WORK_DIR=" + w.tmp +
+                                     "\\$mvtmp3$\n");
+  EXPECT_EQ(read_file(w.tmp + "/$mvtmp3$.bat"), "@echo off\r\necho c:\\arc\\data.lzh\r\n" +
+                                                    return_lines(w.dir.path) + "morvide /r " +
+                                                    w.def + "\r\n");
+  EXPECT_TRUE(fs::is_directory(w.tmp + "/$mvtmp3$"));
+}
+
+TEST(GenerationRun, CleanupLineKeepsTheDefArgumentAsGiven) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#***\n");
+  ProcessResult result = run_morvide({"data.lzh", "a.def"}, w.env(), w.dir.path);
+  EXPECT_EQ(result.exit_code, 0);
+  std::string batch = read_file(w.tmp + "/$mvtmp1$.bat");
+  EXPECT_TRUE(batch.ends_with("\r\nmorvide /r a.def\r\n")) << batch;
+}
+
+TEST(GenerationRun, LongArchivePathIsKeptWhole) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#***\necho $F\n");
+  std::string archive = "c:\\" + std::string(500, 'x') + ".lzh";
+  ProcessResult result = w.run(archive, w.env());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(read_file(w.tmp + "/$mvtmp1$.bat").find("echo " + archive + "\r\n"), std::string::npos);
+}
+
+TEST(GenerationRun, FailedHandOverRemovesTheWorkDirectoryAndKeepsTheBatchFile) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#***\necho\n");
+  for (std::string comspec : {std::string(""), w.dir / "no-such-interpreter"}) {
+    EnvChanges env = w.env();
+    env["COMSPEC"] = comspec;
+    ProcessResult result = w.run("game.lzh", env);
+    EXPECT_EQ(result.exit_code, 0) << comspec;
+    EXPECT_EQ(result.out, "") << comspec;
+    EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{"$mvtmp1$.bat"}) << comspec;
+  }
+}
+
+TEST(GenerationRun, BatchFileThatCannotBeCreated) {
+  Workspace w;
+  fs::create_directory(w.tmp + "/$mvtmp1$.bat");
+  write_file(w.def, "*exe\n\n#***\necho\n");
+  ProcessResult result = w.run("game.lzh", w.env());
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, temporary_file_message);
+  EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{"$mvtmp1$.bat"});
+  // The return to the starting drive runs "C:" through the interpreter; no hand-over.
+  EXPECT_EQ(read_file(w.record).find("\n/C\n"), std::string::npos);
+}
+
+TEST(GenerationRun, UndeclaredExtensionRemovesTheWorkDirectory) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#zip=1\necho\n");
+  ProcessResult result = w.run("game.lzh", w.env());
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, undeclared_extension_message);
+  EXPECT_TRUE(directory_names(w.tmp).empty());
+}
+
+TEST(GenerationRun, ChoosesBySectionAndMemberOfARealArchive) {
+  Workspace w;
+  write_file(
+      w.dir / "game.lzh",
+      lzh_archive({{"GAME.EXE", "MZ", 0}, {"README.TXT", "hello", 1}, {"DATA.DAT", "d", 2}}));
+  write_file(w.def, "*exe,txt,dat\n\n!other.lzh\necho other\n#txt>1\necho many\n#exe=1\n"
+                    "cd $T\n$C\ndel *.sav\n#***\necho rest\n");
+  ProcessResult result = w.run(w.dir / "game.lzh", w.env());
+  EXPECT_EQ(result.exit_code, 0);
+  std::string work = w.tmp + "\\$mvtmp1$";
+  EXPECT_EQ(read_file(w.tmp + "/$mvtmp1$.bat"),
+            "@echo off\r\n\r\ncd " + work + "\r\nGAME.EXE\r\nmorvide /d *.sav\r\n" +
+                return_lines(w.dir.path) + "morvide /r " + w.def + "\r\n");
+}
