@@ -1,0 +1,98 @@
+#include "archive/zip_lister.h"
+
+#include "driver/text_rules.h"
+#include "platform/process.h"
+
+namespace {
+
+bool is_separator_line(const std::string& line) {
+  return line.size() > 1 && line[1] == '-';
+}
+
+// Reads lines up to and including the first separator line. False when the end of the
+// file comes first.
+bool skip_to_separator(TextReader& listing, std::string& line) {
+  while (read_text_line(listing, line)) {
+    if (is_separator_line(line))
+      return true;
+  }
+  return false;
+}
+
+// The member's name in a member line: the line without its last character, from the name
+// column on. A zero byte ends it, as it ends a text.
+std::string name_in_line(std::string line, size_t column) {
+  if (!line.empty())
+    line.pop_back();
+  if (line.size() <= column)
+    return "";
+  std::string name = line.substr(column);
+  size_t zero = name.find('\0');
+  if (zero != std::string::npos)
+    name.resize(zero);
+  return name;
+}
+
+// The interpreter splits words at blanks and takes '<', '>' and '|' as redirections, so a
+// path that holds one goes in double quotes and stays one word. A path that holds a
+// double quote or a control byte cannot be written as one word at all.
+bool fits_one_word(const std::string& path) {
+  for (char c : path) {
+    if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return false;
+  }
+  return true;
+}
+
+std::string as_one_word(const std::string& path) {
+  if (path.find_first_of(" <>|") == std::string::npos)
+    return path;
+  return "\"" + path + "\"";
+}
+
+} // namespace
+
+int parse_zip_listing(TextReader& listing, std::vector<std::string>& names) {
+  names.clear();
+  std::string line;
+  // First pass: count the member lines, to size the list once.
+  if (!skip_to_separator(listing, line))
+    return 0;
+  size_t member_lines = 0;
+  while (read_text_line(listing, line) && !is_separator_line(line))
+    ++member_lines;
+  names.reserve(member_lines);
+
+  // Second pass: the same lines again, now taking the names.
+  rewind_text_reader(listing);
+  skip_to_separator(listing, line);
+  const size_t column = line.size() > 29 && line[29] == '-' ? 27 : 62;
+  while (read_text_line(listing, line) && !is_separator_line(line))
+    names.push_back(name_in_line(line, column));
+  return static_cast<int>(names.size());
+}
+
+int read_zip_members(RunState& state, const std::string& list_path, FatalError& error,
+                     bool* opened) {
+  state.members.names.clear();
+  state.scratch = state.archiver;
+  state.scratch += equals_ignoring_case(state.archiver, "unzip.exe") ? " -l " : " -v ";
+  state.scratch += as_one_word(state.archive_path) + ">" + as_one_word(list_path);
+  // A line that would not pass the paths as they are is not run: there is then no
+  // listing, as when the interpreter refuses a command line.
+  const bool can_run = fits_one_word(state.archive_path) && fits_one_word(list_path);
+  if (can_run)
+    run_through_interpreter(state.scratch);
+
+  TextReader listing;
+  bool is_open = can_run && open_text_reader(listing, list_path);
+  if (opened)
+    *opened = is_open;
+  if (!is_open) {
+    error = FatalError::temporary_file;
+    return 0;
+  }
+  int count = parse_zip_listing(listing, state.members.names);
+  close_text_reader(listing);
+  return count;
+}

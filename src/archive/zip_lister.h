@@ -1,0 +1,28 @@
+#pragma once
+// The members of a ZIP archive, taken from the listing that the configured archiver
+// writes when it is run as a lister.
+#include <string>
+#include <vector>
+
+#include "driver/fatal_error.h"
+#include "driver/run_state.h"
+#include "platform/text_file.h"
+
+// Parses a listing read from its start and replaces `names` with its member names, in
+// listing order. The first separator line (second character '-') chooses the name column:
+// 27 when its character at index 29 is '-', else 62. Each line up to the next separator
+// line or the end is a member: its last character removed, its name from the column to
+// the end (empty when the line is shorter). Returns the member count.
+int parse_zip_listing(TextReader& listing, std::vector<std::string>& names);
+
+// Runs `state.archiver` as a lister of `state.archive_path` through the interpreter, its
+// output redirected to `list_path` ("ARCHIVER -l ARCHIVE>LIST" for unzip.exe in any case,
+// " -v " for any other archiver; the line is left in `state.scratch`), and replaces
+// `state.members.names` with the members that the listing names. Returns the member
+// count. A path that holds a blank, '<', '>' or '|' goes in double quotes; one that holds
+// a double quote or a control byte is not passed, and the lister does not run. A listing
+// file that cannot be opened (or a lister that did not run) sets `error` to
+// FatalError::temporary_file and gives 0 (`*opened` false); otherwise `error` is left as
+// it is.
+int read_zip_members(RunState& state, const std::string& list_path, FatalError& error,
+                     bool* opened = nullptr);

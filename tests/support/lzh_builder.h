@@ -1,0 +1,43 @@
+#pragma once
+// Builds LZH archives byte by byte: stored ("-lh0-") members in headers of level 0, 1 or
+// 2, valid for a full LZH reader (lhasa lists, tests and extracts them). Tests that need
+// hostile bytes take the output and change bytes at the header offsets, or append their
+// own with append_le16 / append_le32.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LzhMember {
+  std::string name;
+  std::string data;
+  int level = 0;                // 0, 1 or 2
+  std::string method = "-lh0-"; // five bytes; the data is stored as given
+};
+
+// Level 0: header size, checksum, method, compressed and original size, DOS time stamp,
+// attribute, level, name length, name, CRC-16 of the data (name length + 24 bytes).
+// Level 1: as level 0 up to the CRC-16, then OS 'M' and an extended-header size of 0
+// (name length + 27 bytes); the compressed size is the skip size, which covers no
+// extended header here.
+// Level 2: total header size, method, sizes, Unix time stamp, reserved byte, level,
+// CRC-16, OS 'M', the file-name extended header (size name length + 3, type 0x01), then
+// the header-CRC extended header (size 5, type 0x00) and a size of 0 (name length + 34
+// bytes). The time stamp is moved by a second where needed so that the header CRC's high
+// byte is not 2: the member walk tests that byte.
+// A level-0 member's data byte 2 is the byte the member walk tests after the name.
+std::string lzh_header(const LzhMember& member);
+
+// The header followed by the data.
+std::string lzh_member(const LzhMember& member);
+
+// The members in order, behind `leading` filler bytes (128 for an archive behind other
+// data), closed by a zero byte when `closing_zero` is set.
+std::string lzh_archive(const std::vector<LzhMember>& members, size_t leading = 0,
+                        bool closing_zero = true);
+
+void append_le16(std::string& bytes, uint16_t value);
+void append_le32(std::string& bytes, uint32_t value);
+
+// The CRC-16 that LZH uses (polynomial 0xA001, reflected, initial value 0).
+uint16_t lzh_crc16(const std::string& bytes);

@@ -1,0 +1,68 @@
+// The test archive builder against a full LZH reader: lhasa lists, tests and extracts
+// what it writes, and the walk lists the same names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/lzh_walker.h"
+#include "support/lzh_builder.h"
+#include "support/test_support.h"
+
+namespace {
+
+// lhasa shows an all-capital MS-DOS name in lower case, so the names here are not.
+const std::vector<LzhMember> members = {
+    {"readme.txt", "plain text\n", 0},
+    {"Game.exe", std::string("MZ\0\x01\x02\xff binary", 13), 1},
+    {"level2.dat", std::string(3000, 'x') + "end", 2},
+    {"empty.txt", "", 0},
+    {"abcdefghijklmnopqrstuvwxyz.txt", "long name", 2},
+};
+
+TEST(LzhBuilder, HeadersHaveTheSizesTheWalkCounts) {
+  for (size_t length : {size_t{0}, size_t{5}, size_t{40}}) {
+    const std::string name(length, 'n');
+    EXPECT_EQ(lzh_header({name, "data", 0}).size(), length + 24);
+    EXPECT_EQ(lzh_header({name, "data", 1}).size(), length + 27);
+    EXPECT_EQ(lzh_header({name, "data", 2}).size(), length + 34);
+  }
+  EXPECT_EQ(lzh_crc16("123456789"), 0xBB3D);
+}
+
+TEST(LzhBuilder, FullReaderListsTestsAndExtractsTheArchive) {
+  TempDir dir;
+  write_file(dir / "test.lzh", lzh_archive(members));
+
+  ProcessResult list = run_program({"/usr/bin/lhasa", "l", "test.lzh"}, {}, dir.path);
+  ASSERT_EQ(list.exit_code, 0) << list.err;
+  for (const LzhMember& member : members)
+    EXPECT_NE(list.out.find(member.name), std::string::npos) << member.name << "\n" << list.out;
+  EXPECT_NE(list.out.find("5 files"), std::string::npos) << list.out;
+
+  ProcessResult test = run_program({"/usr/bin/lhasa", "t", "test.lzh"}, {}, dir.path);
+  EXPECT_EQ(test.exit_code, 0) << test.out << test.err;
+
+  std::filesystem::create_directory(dir / "out");
+  ProcessResult extract = run_program({"/usr/bin/lhasa", "xf", "../test.lzh"}, {}, dir / "out");
+  ASSERT_EQ(extract.exit_code, 0) << extract.out << extract.err;
+  for (const LzhMember& member : members)
+    EXPECT_EQ(read_file(dir / ("out/" + member.name)), member.data) << member.name;
+
+  RunState state;
+  state.archive_path = dir / "test.lzh";
+  EXPECT_EQ(read_lzh_members(state), static_cast<int>(members.size()));
+  for (size_t i = 0; i < members.size(); ++i)
+    EXPECT_EQ(state.members.names[i], members[i].name);
+}
+
+TEST(LzhBuilder, FullReaderFindsAnArchiveBehind128Bytes) {
+  TempDir dir;
+  write_file(dir / "behind.lzh", lzh_archive(members, 128));
+  ProcessResult list = run_program({"/usr/bin/lhasa", "l", "behind.lzh"}, {}, dir.path);
+  ASSERT_EQ(list.exit_code, 0) << list.err;
+  EXPECT_NE(list.out.find("5 files"), std::string::npos) << list.out;
+}
+
+} // namespace
