@@ -1,0 +1,23 @@
+#pragma once
+// Where the batch lines go: the file at `batch_path` (text mode, CR LF line ends) or
+// memory, which keeps the same bytes.
+#include <string>
+
+#include "driver/run_state.h"
+
+// Creates the batch file (an existing one is emptied), or empties the memory. False when
+// the file cannot be created.
+bool open_batch_sink(RunState& state);
+
+// Writes the text as one line with its line end.
+void write_batch_line(RunState& state, const std::string& text);
+
+// Closes the batch file. False when a write or the close failed.
+bool close_batch_sink(RunState& state);
+
+// Text that MORVIDE itself puts into a batch line, so that the interpreter reads it back
+// as it is: every '%' doubled.
+std::string batch_text(const std::string& text);
+
+// The same for a text that must stay one word: in double quotes when it holds a blank.
+std::string batch_word(const std::string& text);

@@ -1,0 +1,127 @@
+#include "def/def_header.h"
+
+#include <cstdint>
+
+#include "def/def_reader.h"
+#include "driver/text_rules.h"
+
+namespace {
+
+constexpr int default_capacity = 50;
+
+void remove_last_character(std::string& text) {
+  if (!text.empty())
+    text.pop_back();
+}
+
+// The text after the first '=' with its last character removed. False when the line has
+// no '=': the key then sets nothing.
+bool key_value(const std::string& line, std::string& value) {
+  size_t equals = line.find('=');
+  if (equals == std::string::npos)
+    return false;
+  value = line.substr(equals + 1);
+  remove_last_character(value);
+  return true;
+}
+
+bool is_c_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A decimal number as the C library reads one: leading white space, an optional sign, the
+// digits up to the first other character (none reads as 0). Its low 16 bits, read as a
+// signed 16-bit value.
+int low_16_bit_number(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && is_c_space(text[i]))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    negative = text[i++] == '-';
+  uint16_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
+  if (negative)
+    value = static_cast<uint16_t>(0u - value);
+  return static_cast<int16_t>(value);
+}
+
+// Acts on every key that the lower-cased, space-free header line holds, in a fixed order.
+void apply_keys(RunState& state, std::string& line) {
+  std::string value;
+  if (line.find("tmp") != std::string::npos && key_value(line, value))
+    state.work_dir = value;
+  if (line.find("maxexps") != std::string::npos) {
+    // The tests after this one see the shortened line.
+    remove_last_character(line);
+    size_t equals = line.find('=');
+    if (equals != std::string::npos)
+      state.extensions.capacity = low_16_bit_number(line.substr(equals + 1));
+  }
+  if (state.is_lzh && line.find("lzharc") != std::string::npos && key_value(line, value))
+    state.archiver = value;
+  if (state.is_zip && line.find("ziparc") != std::string::npos && key_value(line, value))
+    state.archiver = value;
+  if (line.find("silent") != std::string::npos && line.find("on") != std::string::npos)
+    state.silent_mode = true;
+}
+
+// Reads the next line that is not a comment line. False at the end of the file.
+bool read_past_comments(RunState& state, std::string& line) {
+  do {
+    if (!read_def_line(state.def_file, line))
+      return false;
+  } while (line[0] == ';');
+  return true;
+}
+
+// Cuts the entries of an extension line: three characters at positions 4k + 1 to 4k + 3
+// for as long as position 4k holds ','. An entry cut by the end of the line keeps what
+// the line has.
+void cut_entries(const std::string& line, std::vector<std::string>& entries) {
+  size_t k = 0;
+  do {
+    size_t start = 4 * k + 1;
+    entries.push_back(start < line.size() ? line.substr(start, 3) : std::string());
+    ++k;
+  } while (4 * k < line.size() && line[4 * k] == ',');
+}
+
+} // namespace
+
+void remove_spaces(std::string& text) {
+  std::erase(text, ' ');
+}
+
+int parse_def_header(RunState& state, FatalError& error) {
+  std::string line;
+  do {
+    if (!read_past_comments(state, line)) {
+      error = FatalError::def_format;
+      return 0;
+    }
+    line = lower_ascii(line);
+    remove_spaces(line);
+    apply_keys(state, line);
+  } while (line.empty() || line[0] != '*');
+
+  remove_last_character(line);
+  ExtensionTable& table = state.extensions;
+  if (table.capacity < 1)
+    table.capacity = default_capacity;
+  table.entries.clear();
+
+  // The capacity is tested before each line; a line keeps all its entries even when they
+  // pass it.
+  while (!line.empty() && line[0] == '*' &&
+         static_cast<int>(table.entries.size()) < table.capacity) {
+    cut_entries(line, table.entries);
+    if (!read_past_comments(state, line)) {
+      error = FatalError::def_format;
+      return 0;
+    }
+  }
+  table.counts.assign(table.entries.size(), 0);
+  return static_cast<int>(table.entries.size());
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The DEF file, read forward once in pieces of at most 99 characters.
+#include <string>
+
+#include "driver/run_state.h"
+
+// Opens the DEF file for reading only.
+bool open_def_file(DefReader& reader, const std::string& dos_path);
+
+// Reads the next piece: a line of at most 99 characters with its LF, or the first 99
+// characters of a longer line (the rest follows as pieces of their own). False at the end.
+bool read_def_line(DefReader& reader, std::string& line);
+
+// The physical line (from 1) where the last piece read started.
+int def_line_number(const DefReader& reader);
+
+void close_def_file(DefReader& reader);

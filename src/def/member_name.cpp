@@ -1,0 +1,42 @@
+#include "def/member_name.h"
+
+#include "platform/dos_path.h"
+
+namespace {
+
+bool is_forbidden_single_byte(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F || byte == '<' || byte == '>' || byte == '|' || byte == '"';
+}
+
+bool is_shift_jis_first_byte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool is_shift_jis_second_byte(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+} // namespace
+
+bool member_name_is_usable(const std::string& name) {
+  if (is_valid_utf8(name)) {
+    // Every byte of a multi-byte sequence is 0x80 or above: only single bytes can offend.
+    for (char c : name) {
+      if (is_forbidden_single_byte(static_cast<unsigned char>(c)))
+        return false;
+    }
+    return true;
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto byte = static_cast<unsigned char>(name[i]);
+    if (is_shift_jis_first_byte(byte)) {
+      if (i + 1 >= name.size() ||
+          !is_shift_jis_second_byte(static_cast<unsigned char>(name[i + 1])))
+        return false;
+      ++i;
+    } else if (is_forbidden_single_byte(byte)) {
+      return false;
+    }
+  }
+  return true;
+}

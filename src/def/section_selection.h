@@ -1,0 +1,28 @@
+#pragma once
+// Choosing the section: archive-name heads first, then condition heads over the archive's
+// members counted by extension. The chosen section goes to the batch file writer.
+#include <string>
+
+#include "driver/fatal_error.h"
+#include "driver/run_state.h"
+
+// Reads the DEF body from the line after the closing line and writes the first section
+// whose head holds. No batch file is opened when none holds. Returns the fatal error of
+// an undeclared term, a listing that cannot be made, or a batch file that cannot be
+// created; otherwise FatalError::none.
+FatalError process_sections(RunState& state);
+
+// Whether the condition (the head's text after '#', its line end still in it) holds;
+// sets `member_name` to what "$C" stands for then. Terms are looked up left to right and
+// evaluation stops at the first clause that fails, so an undeclared term behind it is
+// not reported. An undeclared term sets `error` to FatalError::undeclared_extension.
+bool condition_holds(RunState& state, const std::string& condition, std::string& member_name,
+                     FatalError& error);
+
+// When the condition holds, writes the section of the head now in `line`: true then.
+bool evaluate_condition(RunState& state, const std::string& condition, FatalError& error);
+
+// Counts the members per entry and records each member's entry (the last equal one in
+// table order, or -1). A member's extension is the text after the first '.' of its name
+// (empty without one); an entry's ends at its first space. Case of ASCII letters ignored.
+void classify_members(RunState& state);
