@@ -25,7 +25,13 @@ struct LzhMember {
 // the header-CRC extended header (size 5, type 0x00) and a size of 0 (name length + 34
 // bytes). The time stamp is moved by a second where needed so that the header CRC's high
 // byte is not 2: the member walk tests that byte.
-// A level-0 member's data byte 2 is the byte the member walk tests after the name.
+// A level-0 member's data byte 2 is the byte the member walk tests after the name (for
+// data of fewer than 3 bytes, a byte of the next header).
+// lhasa takes '\' in a level-0 or level-1 name as a directory separator; a level-2 name
+// keeps it (level 2 holds directories in a header of their own, not written here). lhasa
+// shows an all-capital level-1 or level-2 name in lower case. A name longer than 233
+// (level 0) or 230 bytes (level 1) overflows the one-byte header size: the walk does not
+// read it, a full LZH reader rejects the header.
 std::string lzh_header(const LzhMember& member);
 
 // The header followed by the data.
