@@ -3,6 +3,7 @@
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
 #include "driver/text_rules.h"
+#include "platform/dos_path.h"
 
 namespace {
 
@@ -68,7 +69,9 @@ void move_destination_word(RunState& state) {
     size_t start = archive_end + 1;
     state.lha_dest = line.substr(start, word_end(line, start) - start);
   }
-  if (!state.lha_dest.empty() && state.lha_dest.back() == '\\')
+  // A '\' that is the second byte of a Shift-JIS character ends no directory.
+  const std::string& dest = state.lha_dest;
+  if (!dest.empty() && dest.back() == '\\' && is_separator_at(dest, dest.size() - 1))
     line = replace_first(line, state.lha_dest, "") + " -d " + state.lha_dest;
 }
 

@@ -5,6 +5,8 @@
 #include "def/def_header.h"
 #include "def/section_selection.h"
 #include "def_test_support.h"
+#include "driver/text_rules.h"
+#include "support/lzh_builder.h"
 
 namespace {
 
@@ -131,6 +133,22 @@ TEST(Sections, UnusableMemberNameLeavesDollarCEmpty) {
   EXPECT_EQ(control.block(), batch_lines({"echo []"}));
   Selection sjis("#exe=1\necho [$C]\n", "c:\\a.arc", {"\x83\x7c.EXE"});
   EXPECT_EQ(sjis.block(), batch_lines({"echo [\x83\x7c.EXE]"}));
+}
+
+// Through the LZH walk: the members come from a real archive at the first condition head.
+TEST(Sections, MembersOfARealLzhArchive) {
+  TempDir archives;
+  write_file(archives / "Game.lzh", lzh_archive({{.name = "README.TXT", .data = "r"},
+                                                 {.name = "GAME.EXE", .data = "g", .level = 1},
+                                                 {.name = "SETUP.TXT", .data = "s", .level = 2}}));
+  const std::string body = "#exe=0\necho none\n#txt>1,exe=1\necho $C\n";
+  Selection run(body, lower_ascii(archives / "Game.lzh"));
+  EXPECT_EQ(run.fixture.state.members.names,
+            (std::vector<std::string>{"README.TXT", "GAME.EXE", "SETUP.TXT"}));
+  EXPECT_EQ(run.block(), batch_lines({"echo GAME.EXE"}));
+  // An archive that cannot be opened has no members.
+  Selection missing(body, lower_ascii(archives / "missing.lzh"), {"SENTINEL.EXE"});
+  EXPECT_EQ(missing.block(), batch_lines({"echo none"}));
 }
 
 TEST(Sections, TraceExplainsEachHead) {
