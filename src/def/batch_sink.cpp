@@ -1,5 +1,7 @@
 #include "def/batch_sink.h"
 
+#include "platform/dos_path.h"
+
 bool open_batch_sink(RunState& state) {
   BatchSink& sink = state.batch_file;
   if (sink.to_memory)
@@ -36,9 +38,28 @@ std::string batch_text(const std::string& text) {
   return written;
 }
 
+namespace {
+
+// True when the interpreter would take a byte of the text as the end of a word, a
+// redirection or a pipe. The second byte of a Shift-JIS character is none of these.
+bool needs_quotes(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (is_sjis_lead_at(text, i)) {
+      ++i;
+      continue;
+    }
+    char c = text[i];
+    if (c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|')
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 std::string batch_word(const std::string& text) {
   std::string written = batch_text(text);
-  if (written.find_first_of(" \t") != std::string::npos)
+  if (needs_quotes(text))
     written = '"' + written + '"';
   return written;
 }

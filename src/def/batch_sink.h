@@ -19,5 +19,6 @@ bool close_batch_sink(RunState& state);
 // as it is: every '%' doubled.
 std::string batch_text(const std::string& text);
 
-// The same for a text that must stay one word: in double quotes when it holds a blank.
+// The same for a text that must stay one word: in double quotes when it holds a blank,
+// '<', '>' or '|' (a downloaded archive's name may, on a host that allows them).
 std::string batch_word(const std::string& text);

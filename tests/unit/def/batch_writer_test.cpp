@@ -265,13 +265,18 @@ TEST(ReplaceFirst, ReplacesOnlyTheFirstOccurrence) {
   EXPECT_EQ(replace_first("c:\\x\\a.zip c:\\x\\", "c:\\x\\", ""), "a.zip c:\\x\\");
 }
 
-TEST(BatchText, DoublesPercentAndQuotesWordsWithBlanks) {
+TEST(BatchText, DoublesPercentAndQuotesWordsTheInterpreterWouldSplit) {
   EXPECT_EQ(batch_text("100%"), "100%%");
   EXPECT_EQ(batch_text("a b"), "a b");
   EXPECT_EQ(batch_word("c:\\dl\\game.lzh"), "c:\\dl\\game.lzh");
   EXPECT_EQ(batch_word("c:\\my dl\\50%.lzh"), "\"c:\\my dl\\50%%.lzh\"");
   EXPECT_EQ(batch_word("a\tb"), "\"a\tb\"");
   EXPECT_EQ(batch_word(""), "");
+  EXPECT_EQ(batch_word("x|del *.lzh"), "\"x|del *.lzh\"");
+  EXPECT_EQ(batch_word("a>b.lzh"), "\"a>b.lzh\"");
+  EXPECT_EQ(batch_word("a<b.lzh"), "\"a<b.lzh\"");
+  // 0x95 0x7C is one Shift-JIS character: its second byte is no pipe.
+  EXPECT_EQ(batch_word("c:\\\x95\x7c.lzh"), "c:\\\x95\x7c.lzh");
 }
 
 } // namespace
