@@ -1,0 +1,50 @@
+#include "command/batch_expansion.h"
+
+#include <optional>
+
+#include "command/command_line.h"
+#include "platform/environment.h"
+
+namespace {
+
+// A variable as SET stores it (upper case), or as written when that is set.
+std::string variable_value(const std::string& name) {
+  if (std::optional<std::string> value = environment_lookup(name))
+    return *value;
+  return environment_value(ascii_upper_text(name));
+}
+
+} // namespace
+
+std::string expand_batch_line(const std::string& line, const std::vector<std::string>& arguments) {
+  std::vector<bool> special = special_byte_mask(line);
+  std::string expanded;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] != '%' || !special[i] || i + 1 >= line.size()) {
+      expanded += line[i++];
+      continue;
+    }
+    char next = line[i + 1];
+    if (next == '%') {
+      expanded += '%';
+      i += 2;
+    } else if (next >= '0' && next <= '9') {
+      size_t index = static_cast<size_t>(next - '0');
+      if (index < arguments.size())
+        expanded += arguments[index];
+      i += 2;
+    } else {
+      size_t close = i + 1;
+      while (close < line.size() && !(line[close] == '%' && special[close]))
+        ++close;
+      if (close == line.size()) {
+        expanded += line[i++];
+        continue;
+      }
+      expanded += variable_value(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+    }
+  }
+  return expanded;
+}

@@ -1,0 +1,29 @@
+#include "command/builtin_files.h"
+
+#include "command/dos_words.h"
+#include "command/file_patterns.h"
+#include "command/interpreter_output.h"
+#include "platform/files.h"
+
+int run_delete(CommandState&, const CommandName& command) {
+  std::vector<std::string> paths = non_switch_words(split_words(command.argument));
+  if (paths.empty()) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  std::string pattern = pattern_for_path(paths[0]);
+  std::string directory = split_dos_name(pattern).directory;
+  std::vector<std::string> names = matching_names(pattern, search_attribute_files);
+  if (names.empty()) {
+    print_message("File not found");
+    return 1;
+  }
+  int result = 0;
+  for (const std::string& name : names) {
+    if (!delete_file(directory + name)) {
+      print_message("Access denied");
+      result = 1;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,94 @@
+#include "command/builtin_directories.h"
+
+#include "command/interpreter_output.h"
+#include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+
+namespace {
+
+int drive_of_letter(char letter) {
+  if (letter >= 'a' && letter <= 'z')
+    return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z')
+    return letter - 'A';
+  return -1;
+}
+
+std::string drive_letter(int drive) {
+  return std::string(1, static_cast<char>('A' + drive));
+}
+
+// The argument of CD, MD and RD: the rest of the line, trimmed, quotes removed.
+std::string path_argument(const CommandName& command) {
+  std::string path;
+  for (char c : trim_blanks(command.argument)) {
+    if (c != '"')
+      path += c;
+  }
+  return path;
+}
+
+} // namespace
+
+int drive_alone(const std::string& text) {
+  if (text.size() != 2 || text[1] != ':')
+    return -1;
+  return drive_of_letter(text[0]);
+}
+
+int run_drive_change(CommandState&, int drive) {
+  if (set_current_drive(drive))
+    return 0;
+  print_message("Invalid drive specification");
+  return 1;
+}
+
+int run_chdir(CommandState&, const CommandName& command) {
+  std::string path = path_argument(command);
+  if (path.empty()) {
+    print_text(drive_letter(current_drive()) + ":\\" + current_directory() + "\n");
+    return 0;
+  }
+  int drive = drive_alone(path);
+  if (drive >= 0) {
+    if (!drive_root(drive)) {
+      print_message("Invalid drive specification");
+      return 1;
+    }
+    print_text(drive_letter(drive) + ":\\" + current_directory(drive) + "\n");
+    return 0;
+  }
+  if (!translate_path(path).valid) {
+    print_message("Invalid drive specification");
+    return 1;
+  }
+  if (change_current_directory(path))
+    return 0;
+  print_message("Invalid directory");
+  return 1;
+}
+
+int run_mkdir(CommandState&, const CommandName& command) {
+  std::string path = path_argument(command);
+  if (path.empty()) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  if (make_directory(path))
+    return 0;
+  print_message("Unable to create directory");
+  return 1;
+}
+
+int run_rmdir(CommandState&, const CommandName& command) {
+  std::string path = path_argument(command);
+  if (path.empty()) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  if (remove_directory(path))
+    return 0;
+  print_message("Invalid path, not directory, or directory not empty");
+  return 1;
+}

@@ -1,0 +1,132 @@
+#include "command/builtin_flow.h"
+
+#include "command/batch_runner.h"
+#include "command/command_runner.h"
+#include "command/dos_words.h"
+#include "command/file_patterns.h"
+#include "command/interpreter_output.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/host_files.h"
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+void skip_blanks(const std::string& text, size_t& position) {
+  while (position < text.size() && is_blank(text[position]))
+    ++position;
+}
+
+// The next word as written (double quotes kept), ending at a blank outside quotes or, when
+// `stop_at_equals`, at "==".
+std::string next_word(const std::string& text, size_t& position, bool stop_at_equals) {
+  skip_blanks(text, position);
+  std::string word;
+  bool quoted = false;
+  while (position < text.size()) {
+    char c = text[position];
+    if (!quoted && (is_blank(c) || (stop_at_equals && text.compare(position, 2, "==") == 0)))
+      break;
+    if (c == '"')
+      quoted = !quoted;
+    word += c;
+    ++position;
+  }
+  return word;
+}
+
+std::string without_quotes(const std::string& word) {
+  std::string text;
+  for (char c : word) {
+    if (c != '"')
+      text += c;
+  }
+  return text;
+}
+
+// IF EXIST: a file (or link) is there; "DIR\NUL" names an existing directory.
+bool file_exists(const std::string& path) {
+  if (has_wildcards(split_dos_name(path).name))
+    return !matching_names(path, search_attribute_files).empty();
+  HostPath host = translate_path(path);
+  if (!host.valid)
+    return false;
+  if (host.device != DosDevice::none)
+    return names_directory(split_dos_name(path).directory);
+  HostFileStatus status = host_file_status(host.path, false);
+  return status.exists && !status.is_directory;
+}
+
+bool parse_number(const std::string& word, int& number) {
+  if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  number = std::stoi(word);
+  return true;
+}
+
+} // namespace
+
+int run_if(CommandState& state, const CommandName& command) {
+  const std::string& text = command.argument;
+  size_t position = 0;
+  std::string word = next_word(text, position, true);
+  bool negate = equals_ignoring_ascii_case(word, "NOT");
+  if (negate)
+    word = next_word(text, position, true);
+  bool holds = false;
+  if (equals_ignoring_ascii_case(word, "ERRORLEVEL")) {
+    int level = 0;
+    if (!parse_number(next_word(text, position, false), level)) {
+      print_message("Syntax error");
+      return 1;
+    }
+    holds = state.errorlevel >= level;
+  } else if (equals_ignoring_ascii_case(word, "EXIST")) {
+    holds = file_exists(without_quotes(next_word(text, position, false)));
+  } else {
+    skip_blanks(text, position);
+    if (text.compare(position, 2, "==") != 0) {
+      print_message("Syntax error");
+      return 1;
+    }
+    position += 2;
+    holds = word == next_word(text, position, false);
+  }
+  skip_blanks(text, position);
+  if (position >= text.size()) {
+    print_message("Syntax error");
+    return 1;
+  }
+  if (holds != negate)
+    run_simple_command(state, text.substr(position));
+  return 0;
+}
+
+int run_goto(CommandState& state, const CommandName& command) {
+  std::string label = trim_blanks(command.argument);
+  if (!label.empty() && label[0] == ':')
+    label.erase(0, 1);
+  label = label.substr(0, label.find_first_of(" \t"));
+  if (!state.batches.empty() && !go_to_label(state, label)) {
+    print_message("Label not found");
+    return 1;
+  }
+  return 0;
+}
+
+int run_call(CommandState& state, const CommandName& command) {
+  run_simple_command(state, trim_blanks(command.argument));
+  return 0;
+}
+
+int run_exit(CommandState& state, const CommandName&) {
+  state.exit_requested = true;
+  return 0;
+}
+
+int run_rem(CommandState&, const CommandName&) {
+  return 0;
+}

@@ -1,0 +1,169 @@
+#include "command/command_line.h"
+
+#include "command/builtins.h"
+#include "platform/dos_path.h"
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// A redirection target: blanks skipped, then a word up to a blank or a special '<', '>'
+// or '|'; double quotes group it and are removed. `position` moves behind it.
+std::string read_target(const std::string& text, const std::vector<bool>& special,
+                        size_t& position) {
+  while (position < text.size() && is_blank(text[position]))
+    ++position;
+  std::string target;
+  bool quoted = false;
+  while (position < text.size()) {
+    char c = text[position];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted &&
+               (is_blank(c) || (special[position] && (c == '<' || c == '>' || c == '|')))) {
+      break;
+    } else {
+      target += c;
+    }
+    ++position;
+  }
+  return target;
+}
+
+} // namespace
+
+std::vector<bool> special_byte_mask(const std::string& line) {
+  std::vector<bool> special(line.size(), true);
+  if (is_valid_utf8(line))
+    return special;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (is_sjis_lead_at(line, i)) {
+      special[i + 1] = false;
+      ++i;
+    }
+  }
+  return special;
+}
+
+std::vector<std::string> split_pipeline(const std::string& line) {
+  std::vector<bool> special = special_byte_mask(line);
+  std::vector<std::string> parts;
+  std::string current;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"')
+      quoted = !quoted;
+    if (c == '|' && special[i] && !quoted) {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  parts.push_back(current);
+  return parts;
+}
+
+ParsedSegment parse_redirections(const std::string& segment) {
+  std::vector<bool> special = special_byte_mask(segment);
+  ParsedSegment parsed;
+  bool quoted = false;
+  size_t i = 0;
+  while (i < segment.size()) {
+    char c = segment[i];
+    if (c == '"')
+      quoted = !quoted;
+    if (quoted || !special[i] || (c != '<' && c != '>')) {
+      parsed.text += c;
+      ++i;
+      continue;
+    }
+    bool append = c == '>' && i + 1 < segment.size() && segment[i + 1] == '>';
+    i += append ? 2 : 1;
+    std::string target = read_target(segment, special, i);
+    if (target.empty())
+      parsed.valid = false;
+    if (c == '<') {
+      parsed.input = target;
+    } else {
+      parsed.output = target;
+      parsed.append = append;
+    }
+  }
+  return parsed;
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string current;
+  bool in_word = false;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (is_blank(c) && !quoted) {
+      if (in_word)
+        words.push_back(current);
+      current.clear();
+      in_word = false;
+    } else {
+      current += c;
+      in_word = true;
+    }
+  }
+  if (in_word)
+    words.push_back(current);
+  return words;
+}
+
+CommandName split_command_name(const std::string& text) {
+  CommandName command;
+  size_t end = 0;
+  if (!text.empty() && text[0] == '"') {
+    command.quoted = true;
+    size_t close = text.find('"', 1);
+    command.name = text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    end = close == std::string::npos ? text.size() : close + 1;
+  } else {
+    while (end < text.size() && !is_blank(text[end]))
+      ++end;
+    command.name = text.substr(0, end);
+    size_t mark = command.name.find_first_of(".\\/");
+    if (mark != std::string::npos && mark > 0 && is_builtin_name(command.name.substr(0, mark))) {
+      command.name.resize(mark);
+      command.argument = text.substr(mark);
+      command.delimiter = text[mark];
+      return command;
+    }
+  }
+  if (end < text.size() && is_blank(text[end]))
+    command.delimiter = text[end++];
+  command.argument = text.substr(end);
+  return command;
+}
+
+std::string ascii_upper_text(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool equals_ignoring_ascii_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && ascii_upper_text(a) == ascii_upper_text(b);
+}
+
+std::string trim_blanks(const std::string& text) {
+  size_t first = 0;
+  while (first < text.size() && is_blank(text[first]))
+    ++first;
+  size_t last = text.size();
+  while (last > first && is_blank(text[last - 1]))
+    --last;
+  return text.substr(first, last - first);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Splitting a command line: pipes, redirections, the command name and its words. '|',
+// '<' and '>' are special outside double quotes; in a line that is not valid UTF-8, a
+// byte that is the second byte of a Shift-JIS character is never special.
+#include <optional>
+#include <string>
+#include <vector>
+
+// For each byte of `line`: true when it may act as a special character (it is not the
+// second byte of a Shift-JIS double-byte character).
+std::vector<bool> special_byte_mask(const std::string& line);
+
+// The parts of a line between its pipe characters.
+std::vector<std::string> split_pipeline(const std::string& line);
+
+struct ParsedSegment {
+  std::string text;                  // the segment without its redirections
+  std::optional<std::string> input;  // "< FILE"
+  std::optional<std::string> output; // "> FILE" or ">> FILE"
+  bool append = false;
+  bool valid = true; // false: a redirection without a file name
+};
+
+// Takes the redirections out of one part of a pipeline; the last one of a kind counts.
+ParsedSegment parse_redirections(const std::string& segment);
+
+// Words separated by blanks and tabs; double quotes group a word and are removed.
+std::vector<std::string> split_words(const std::string& text);
+
+struct CommandName {
+  std::string name;     // the first word, quotes removed
+  std::string argument; // the text after it (see split_command_name)
+  bool quoted = false;  // the name was written in double quotes
+  char delimiter = 0;   // what ended the name: ' ', '\t', '.', '\\', '/', or 0 at the end
+};
+
+// The command name of a line without leading blanks. The name also ends before '.', '\'
+// or '/' when what comes before names a built-in command ("ECHO.", "CD..", "DIR/W"):
+// `argument` then starts with that character. After a blank or tab, `argument` is the
+// text behind that one character.
+CommandName split_command_name(const std::string& text);
+
+// ASCII letters upper-cased.
+std::string ascii_upper_text(std::string text);
+bool equals_ignoring_ascii_case(const std::string& a, const std::string& b);
+
+// The text without leading and trailing blanks and tabs.
+std::string trim_blanks(const std::string& text);

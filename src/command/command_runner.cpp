@@ -1,0 +1,160 @@
+#include "command/command_runner.h"
+
+#include <vector>
+
+#include "command/argument_translation.h"
+#include "command/batch_runner.h"
+#include "command/builtin_directories.h"
+#include "command/builtins.h"
+#include "command/command_line.h"
+#include "command/interpreter_output.h"
+#include "command/program_lookup.h"
+#include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment_update.h"
+#include "platform/host_files.h"
+#include "platform/host_process.h"
+
+namespace {
+
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+
+// Opens a redirection's file. Nothing to do for CON (the interpreter's own stream);
+// false when the file cannot be opened.
+bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
+  handle = -1;
+  HostPath host = translate_path(target);
+  if (!host.valid)
+    return false;
+  if (host.device == DosDevice::console)
+    return true;
+  handle = open_host_file(host.path, mode);
+  return handle >= 0;
+}
+
+// One part of a pipeline, its input and output from the pipe (-1: the interpreter's own)
+// unless its redirections name others.
+void run_segment(CommandState& state, const std::string& segment, int pipe_input, int pipe_output) {
+  ParsedSegment parsed = parse_redirections(segment);
+  if (!parsed.valid) {
+    print_message("Syntax error");
+    state.errorlevel = 1;
+    return;
+  }
+  int input = pipe_input;
+  int output = pipe_output;
+  int opened_input = -1;
+  int opened_output = -1;
+  if (parsed.input) {
+    if (!open_redirection(*parsed.input, OpenMode::read, opened_input)) {
+      print_message("File not found");
+      state.errorlevel = 1;
+      return;
+    }
+    input = opened_input;
+  }
+  if (parsed.output) {
+    if (!open_redirection(*parsed.output, parsed.append ? OpenMode::append : OpenMode::write,
+                          opened_output)) {
+      close_handle(opened_input);
+      print_message("File creation error");
+      state.errorlevel = 1;
+      return;
+    }
+    output = opened_output;
+  }
+  StreamRedirection input_redirection;
+  StreamRedirection output_redirection;
+  bool redirected = (input < 0 || redirect_stream(input_redirection, standard_input, input)) &&
+                    (output < 0 || redirect_stream(output_redirection, standard_output, output));
+  if (redirected) {
+    run_simple_command(state, parsed.text);
+  } else {
+    print_message("File creation error");
+    state.errorlevel = 1;
+  }
+  restore_stream(output_redirection);
+  restore_stream(input_redirection);
+  close_handle(opened_input);
+  close_handle(opened_output);
+}
+
+void run_pipeline(CommandState& state, const std::vector<std::string>& segments) {
+  int previous = -1;
+  for (size_t i = 0; i < segments.size() && !state.exit_requested; ++i) {
+    int next = -1;
+    if (i + 1 < segments.size()) {
+      next = create_temporary_handle();
+      if (next < 0) {
+        print_message("Intermediate file error during pipe");
+        state.errorlevel = 1;
+        break;
+      }
+    }
+    run_segment(state, segments[i], previous, next);
+    close_handle(previous);
+    previous = next;
+    if (previous >= 0)
+      rewind_handle(previous);
+  }
+  close_handle(previous);
+}
+
+void run_program(CommandState& state, const FoundProgram& program, const CommandName& command) {
+  std::vector<std::string> words = split_words(command.argument);
+  if (program.is_batch) {
+    std::vector<std::string> arguments = {command.name};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    run_batch_file(state, program.host_path, arguments);
+    return;
+  }
+  HostProgramRun run;
+  run.host_path = program.host_path;
+  run.arguments = {program.host_path};
+  for (const std::string& word : words)
+    run.arguments.push_back(program.is_ours ? word : host_argument(word));
+  set_environment_value("MORVIDE_DRIVE", std::string(1, static_cast<char>('A' + current_drive())));
+  int exit_code = run_host_program(run);
+  if (exit_code < 0) {
+    print_message("Bad command or file name");
+    exit_code = 1;
+  }
+  state.errorlevel = exit_code;
+}
+
+} // namespace
+
+void run_command_line(CommandState& state, const std::string& line) {
+  std::string text = trim_blanks(line);
+  if (text.empty() || equals_ignoring_ascii_case(split_command_name(text).name, "REM"))
+    return;
+  run_pipeline(state, split_pipeline(text));
+}
+
+void run_simple_command(CommandState& state, const std::string& text) {
+  std::string command_text = trim_blanks(text);
+  if (command_text.empty())
+    return;
+  int drive = drive_alone(command_text);
+  if (drive >= 0) {
+    if (run_drive_change(state, drive) != 0)
+      state.errorlevel = 1;
+    return;
+  }
+  CommandName command = split_command_name(command_text);
+  if (!command.quoted) {
+    if (BuiltinFunction builtin = find_builtin(command.name)) {
+      if (builtin(state, command) != 0)
+        state.errorlevel = 1;
+      return;
+    }
+  }
+  FoundProgram program = find_program(state, command.name);
+  if (!program.found) {
+    print_message("Bad command or file name");
+    state.errorlevel = 1;
+    return;
+  }
+  run_program(state, program, command);
+}

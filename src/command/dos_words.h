@@ -1,0 +1,26 @@
+#pragma once
+// DOS words as the built-ins and the adapters read them.
+#include <string>
+#include <vector>
+
+// A word of '/' or '-' followed by letters or digits alone that names no existing path.
+bool is_switch_word(const std::string& word);
+
+// The words that are not switches, in order.
+std::vector<std::string> non_switch_words(const std::vector<std::string>& words);
+
+// A DOS path cut into its directory part (up to and including its last separator, or the
+// "X:" of a drive without one; empty when it has neither) and its last name.
+struct DosName {
+  std::string directory;
+  std::string name;
+};
+DosName split_dos_name(const std::string& path);
+
+bool has_wildcards(const std::string& name);
+
+// A name as found on disk that a DOS path cannot address (it holds a separator).
+bool holds_separator(const std::string& name);
+
+// `text` ends with `suffix`, ASCII case ignored.
+bool ends_with_ignoring_case(const std::string& text, const std::string& suffix);

@@ -1,0 +1,15 @@
+#pragma once
+// The files a DOS pattern names, for DIR, COPY and DEL.
+#include <string>
+#include <vector>
+
+// The pattern that a path stands for: a directory (or a path ending in a separator, or a
+// drive alone) means every name in it ("\*.*" added); anything else stays as written.
+std::string pattern_for_path(const std::string& path);
+
+// The names that `pattern` finds (file search with `attributes`), in order. Names that a
+// DOS path cannot address (they hold a separator) are left out.
+std::vector<std::string> matching_names(const std::string& pattern, int attributes);
+
+// True when the DOS path names an existing directory.
+bool names_directory(const std::string& path);

@@ -1,0 +1,59 @@
+// mvcommand: the host's command interpreter. "mvcommand /C LINE" runs one command line
+// (which may name a batch file) and exits with its exit code; without /C it runs the lines
+// of its standard input.
+#include <string>
+#include <vector>
+
+#include "command/command_line.h"
+#include "command/command_runner.h"
+#include "command/command_state.h"
+#include "command/interpreter_output.h"
+#include "platform/drives.h"
+#include "platform/host_process.h"
+
+namespace {
+
+// The words after /C as one line. A single word is the line itself (the form in which
+// the interpreter service hands over a command line); of several words, one that holds
+// a blank is put in double quotes.
+std::string joined_line(const std::vector<std::string>& words) {
+  if (words.size() == 1)
+    return words[0];
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty())
+      line += ' ';
+    line += word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
+  }
+  return line;
+}
+
+void run_standard_input(CommandState& state) {
+  bool prompt = standard_input_is_terminal();
+  std::string line;
+  while (!state.exit_requested) {
+    if (prompt)
+      print_text(std::string(1, static_cast<char>('A' + current_drive())) + ":\\" +
+                 current_directory() + ">");
+    if (!read_standard_input_line(line))
+      break;
+    run_command_line(state, line);
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  CommandState state;
+  initialize_command_state(state);
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (equals_ignoring_ascii_case(arguments[i], "/C")) {
+      run_command_line(
+          state, joined_line({arguments.begin() + static_cast<long>(i) + 1, arguments.end()}));
+      return state.errorlevel;
+    }
+  }
+  run_standard_input(state);
+  return state.errorlevel;
+}

@@ -1,0 +1,79 @@
+#include "command/program_lookup.h"
+
+#include <optional>
+
+#include "command/dos_words.h"
+#include "platform/dos_path.h"
+#include "platform/host_files.h"
+#include "platform/host_process.h"
+
+namespace {
+
+const char* const program_extensions[] = {".COM", ".EXE", ".BAT"};
+
+bool has_directory_part(const std::string& name) {
+  return last_separator_index(name) != std::string::npos || !split_dos_name(name).directory.empty();
+}
+
+// A file that can run: an executable regular file, or a ".BAT" file.
+bool can_run(const std::string& host_path) {
+  HostFileStatus status = host_file_status(host_path, true);
+  return status.is_regular && (status.is_executable || ends_with_ignoring_case(host_path, ".BAT"));
+}
+
+FoundProgram found_at(const std::string& host_path, bool is_ours) {
+  return {true, host_path, ends_with_ignoring_case(host_path, ".BAT"), is_ours};
+}
+
+// The name as written, with each extension, and (in trusted directories) without one.
+std::vector<std::string> candidate_names(const std::string& name, bool strip_extension) {
+  std::vector<std::string> names = {name};
+  for (const char* extension : program_extensions)
+    names.push_back(name + extension);
+  if (strip_extension) {
+    for (const char* extension : program_extensions) {
+      if (name.size() > 4 && ends_with_ignoring_case(name, extension))
+        names.push_back(name.substr(0, name.size() - 4));
+    }
+  }
+  return names;
+}
+
+std::optional<std::string> find_in_directory(const std::string& directory,
+                                             const std::string& name) {
+  for (const std::string& candidate : candidate_names(name, true)) {
+    std::optional<std::string> real = find_name_ignoring_case(directory, candidate);
+    if (real && can_run(join_host_path(directory, {*real})))
+      return join_host_path(directory, {*real});
+  }
+  return std::nullopt;
+}
+
+// A DOS path, tried as written and with each extension.
+FoundProgram find_dos_path(const CommandState& state, const std::string& name) {
+  for (const std::string& candidate : candidate_names(name, false)) {
+    HostPath host = translate_path(candidate);
+    if (host.valid && host.device == DosDevice::none && can_run(host.path)) {
+      std::string directory = host.path.substr(0, host.path.rfind('/'));
+      return found_at(host.path, directory == state.adapter_dir || directory == state.own_dir);
+    }
+  }
+  return {};
+}
+
+} // namespace
+
+FoundProgram find_program(const CommandState& state, const std::string& name) {
+  if (name.empty())
+    return {};
+  if (has_directory_part(name))
+    return find_dos_path(state, name);
+  std::vector<std::string> directories = {state.adapter_dir, state.own_dir};
+  for (const std::string& directory : search_path_directories())
+    directories.push_back(directory);
+  for (size_t i = 0; i < directories.size(); ++i) {
+    if (std::optional<std::string> path = find_in_directory(directories[i], name))
+      return found_at(*path, i < 2);
+  }
+  return find_dos_path(state, name);
+}

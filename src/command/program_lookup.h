@@ -1,0 +1,20 @@
+#pragma once
+// Finding the program a command names, ASCII case ignored everywhere. A name with a
+// directory part: that path as written, then with ".COM", ".EXE", ".BAT". A bare name: the
+// adapter directory, the interpreter's own directory and each PATH directory in turn (the
+// name as written, then with ".COM", ".EXE", ".BAT", then without such an extension), and
+// only then the current directory (as written, then with those extensions). Only
+// executable regular files count, and ".BAT" files. So a file unpacked from an archive
+// never stands in for a program the batch file names.
+#include <string>
+
+#include "command/command_state.h"
+
+struct FoundProgram {
+  bool found = false;
+  std::string host_path;
+  bool is_batch = false; // a ".BAT" file: it runs in the interpreter
+  bool is_ours = false;  // found in the adapter directory or the interpreter's own one
+};
+
+FoundProgram find_program(const CommandState& state, const std::string& name);

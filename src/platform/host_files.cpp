@@ -1,0 +1,158 @@
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (ascii_upper(a[i]) != ascii_upper(b[i]))
+      return false;
+  }
+  return true;
+}
+
+bool write_all(int handle, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = write(handle, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+} // namespace
+
+HostFileStatus host_file_status(const std::string& host_path, bool follow_links) {
+  HostFileStatus status;
+  struct stat info;
+  int result = follow_links ? stat(host_path.c_str(), &info) : lstat(host_path.c_str(), &info);
+  if (result != 0)
+    return status;
+  status.exists = true;
+  status.is_directory = S_ISDIR(info.st_mode);
+  status.is_regular = S_ISREG(info.st_mode);
+  status.is_executable = status.is_regular && (info.st_mode & 0111) != 0;
+  status.is_link = S_ISLNK(info.st_mode);
+  status.size = static_cast<uint64_t>(info.st_size);
+  return status;
+}
+
+std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,
+                                                   const std::string& name) {
+  if (name.empty())
+    return std::nullopt;
+  std::string written =
+      host_dir.empty() || host_dir.back() == '/' ? host_dir + name : host_dir + "/" + name;
+  struct stat info;
+  if (lstat(written.c_str(), &info) == 0)
+    return name;
+  DIR* dir = opendir(host_dir.c_str());
+  if (!dir)
+    return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..")
+      continue;
+    if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best))
+      best = candidate;
+  }
+  closedir(dir);
+  return best;
+}
+
+bool read_host_file(const std::string& host_path, std::string& bytes) {
+  int handle = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0)
+    return false;
+  struct stat info;
+  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(handle);
+    return false;
+  }
+  bytes.clear();
+  char chunk[65536];
+  while (true) {
+    ssize_t got = read(handle, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0) {
+      close(handle);
+      return got == 0;
+    }
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+bool write_host_file(const std::string& host_path, const std::string& bytes) {
+  int handle = open_host_file(host_path, OpenMode::write);
+  if (handle < 0)
+    return false;
+  bool written = write_all(handle, bytes.data(), bytes.size());
+  return close(handle) == 0 && written;
+}
+
+bool rename_host_path(const std::string& source, const std::string& target) {
+  struct stat info;
+  if (lstat(target.c_str(), &info) == 0)
+    return false;
+  return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+int open_host_file(const std::string& host_path, OpenMode mode) {
+  int flags = O_CLOEXEC;
+  if (mode == OpenMode::read)
+    flags |= O_RDONLY;
+  else if (mode == OpenMode::write)
+    flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  else
+    flags |= O_WRONLY | O_CREAT | O_APPEND;
+  int handle = open(host_path.c_str(), flags, 0666);
+  if (handle < 0)
+    return -1;
+  struct stat info;
+  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(handle);
+    return -1;
+  }
+  return handle;
+}
+
+int create_temporary_handle() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmpdir && tmpdir[0] != '\0' ? tmpdir : "/tmp") + "/mvcommand-pipe-XXXXXX";
+  int handle = mkostemp(pattern.data(), O_CLOEXEC);
+  if (handle < 0)
+    return -1;
+  unlink(pattern.c_str());
+  return handle;
+}
+
+void rewind_handle(int handle) {
+  (void)lseek(handle, 0, SEEK_SET);
+}
+
+void close_handle(int handle) {
+  if (handle >= 0)
+    close(handle);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Host files as the interpreter's built-ins and program lookup need them: on host paths
+// (translate_path turns DOS paths into these).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct HostFileStatus {
+  bool exists = false;
+  bool is_directory = false;
+  bool is_regular = false;    // a regular file (after following links, when asked to)
+  bool is_executable = false; // a regular file with an execute permission bit
+  bool is_link = false;       // only when links are not followed
+  uint64_t size = 0;
+};
+
+// The status of `host_path`, following a final link or not.
+HostFileStatus host_file_status(const std::string& host_path, bool follow_links);
+
+// The name in `host_dir` that `name` stands for: `name` itself when it exists, else the
+// first name in byte order that equals it ignoring ASCII case. Nothing when none does.
+std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,
+                                                   const std::string& name);
+
+// Reads a whole file. False when it cannot be opened or is a directory.
+bool read_host_file(const std::string& host_path, std::string& bytes);
+
+// Writes a whole file (created or emptied). False when it failed.
+bool write_host_file(const std::string& host_path, const std::string& bytes);
+
+// Renames a file or directory; an existing target is never replaced.
+bool rename_host_path(const std::string& source, const std::string& target);
+
+// Open files for redirection, as handles: -1 when the file cannot be opened.
+enum class OpenMode { read, write, append };
+int open_host_file(const std::string& host_path, OpenMode mode);
+// A temporary file, read and write, already removed from its directory.
+int create_temporary_handle();
+void rewind_handle(int handle);
+void close_handle(int handle);

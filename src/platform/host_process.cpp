@@ -1,0 +1,225 @@
+#include "platform/host_process.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace {
+
+constexpr int closed_stream = -2;
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts)
+    pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::string read_all(int handle) {
+  std::string text;
+  char chunk[4096];
+  while (true) {
+    ssize_t got = read(handle, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return text;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+void write_bytes(int handle, const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = write(handle, data, left);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+}
+
+} // namespace
+
+int run_host_program(const HostProgramRun& run) {
+  std::vector<std::string> arguments = run.arguments;
+  if (arguments.empty())
+    arguments.push_back(run.host_path);
+  std::vector<char*> argv = pointers_to(arguments);
+  int output_pipe[2] = {-1, -1};
+  if (run.captured_output && pipe2(output_pipe, O_CLOEXEC) != 0)
+    return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (run.captured_output)
+    posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDOUT_FILENO);
+  if (run.discard_errors)
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!run.working_directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, run.working_directory.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t child;
+  int spawned = posix_spawn(&child, run.host_path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (run.captured_output) {
+    close(output_pipe[1]);
+    if (spawned == 0)
+      *run.captured_output = read_all(output_pipe[0]);
+    close(output_pipe[0]);
+  }
+  if (spawned != 0)
+    return -1;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR)
+      return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> search_path_directories() {
+  std::vector<std::string> directories;
+  const char* path = std::getenv("PATH");
+  if (!path)
+    return directories;
+  std::string text = path;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(':', start);
+    if (end == std::string::npos)
+      end = text.size();
+    if (end > start)
+      directories.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return directories;
+}
+
+std::optional<std::string> find_in_search_path(const std::string& name,
+                                               const std::string& excluded_dir) {
+  char excluded_real[PATH_MAX];
+  bool has_excluded = !excluded_dir.empty() && realpath(excluded_dir.c_str(), excluded_real);
+  for (const std::string& directory : search_path_directories()) {
+    char real[PATH_MAX];
+    if (has_excluded && realpath(directory.c_str(), real) && std::string(real) == excluded_real)
+      continue;
+    std::string candidate = directory.back() == '/' ? directory + name : directory + "/" + name;
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111))
+      return candidate;
+  }
+  return std::nullopt;
+}
+
+void unset_environment_value(const std::string& name) {
+  unsetenv(name.c_str());
+}
+
+std::vector<std::string> environment_entries() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry)
+    entries.push_back(*entry);
+  return entries;
+}
+
+bool standard_input_is_terminal() {
+  return isatty(STDIN_FILENO) == 1;
+}
+
+bool standard_output_is_terminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
+void write_standard_output(const std::string& bytes) {
+  std::fflush(stdout);
+  write_bytes(STDOUT_FILENO, bytes);
+}
+
+void write_standard_error(const std::string& bytes) {
+  std::fflush(stderr);
+  write_bytes(STDERR_FILENO, bytes);
+}
+
+bool read_standard_input_line(std::string& line) {
+  line.clear();
+  bool any = false;
+  char byte;
+  while (true) {
+    ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return any;
+    any = true;
+    if (byte == '\n')
+      return true;
+    if (byte != '\r')
+      line += byte;
+  }
+}
+
+void wait_for_key() {
+  if (!standard_input_is_terminal())
+    return;
+  termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0)
+    return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  char byte;
+  while (read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+bool redirect_stream(StreamRedirection& redirection, int stream, int handle) {
+  // A stream that was closed is closed again afterwards (saved stays -2).
+  int saved = fcntl(stream, F_DUPFD_CLOEXEC, 10);
+  if (saved < 0 && errno != EBADF)
+    return false;
+  if (saved < 0)
+    saved = closed_stream;
+  if (stream == STDOUT_FILENO)
+    std::fflush(stdout);
+  if (dup2(handle, stream) < 0) {
+    if (saved >= 0)
+      close(saved);
+    return false;
+  }
+  redirection.stream = stream;
+  redirection.saved = saved;
+  return true;
+}
+
+void restore_stream(StreamRedirection& redirection) {
+  if (redirection.stream < 0)
+    return;
+  if (redirection.stream == STDOUT_FILENO)
+    std::fflush(stdout);
+  if (redirection.saved == closed_stream) {
+    close(redirection.stream);
+  } else {
+    dup2(redirection.saved, redirection.stream);
+    close(redirection.saved);
+  }
+  redirection = StreamRedirection();
+}

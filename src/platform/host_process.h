@@ -1,0 +1,55 @@
+#pragma once
+// Host programs, standard streams and the environment as the interpreter and the adapters
+// need them. Programs are always started with an argument vector, never through a shell.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HostProgramRun {
+  std::string host_path;                  // the program to start
+  std::vector<std::string> arguments;     // argv, the program-name argument first
+  std::string working_directory;          // empty: the current directory
+  std::string* captured_output = nullptr; // when set, standard output is collected here
+  bool discard_errors = false;            // standard error to the null device
+};
+
+// Starts the program and waits for it. Its exit code, 128 + the signal number when a
+// signal ended it, or -1 when it could not be started.
+int run_host_program(const HostProgramRun& run);
+
+// The PATH directories, in order (empty entries left out).
+std::vector<std::string> search_path_directories();
+
+// The first PATH directory, other than `excluded_dir`, that holds an executable regular
+// file named exactly `name`: that file's path.
+std::optional<std::string> find_in_search_path(const std::string& name,
+                                               const std::string& excluded_dir);
+
+// Removes a variable from this process's environment (and so from its children's).
+void unset_environment_value(const std::string& name);
+// Every "NAME=value" entry of this process's environment, in order.
+std::vector<std::string> environment_entries();
+
+bool standard_input_is_terminal();
+bool standard_output_is_terminal();
+
+// Bytes to standard output or standard error, as they are.
+void write_standard_output(const std::string& bytes);
+void write_standard_error(const std::string& bytes);
+
+// The next line of standard input without its line end (CR dropped). False at the end.
+bool read_standard_input_line(std::string& line);
+
+// Waits for one key on the terminal (no wait when standard input is not a terminal).
+void wait_for_key();
+
+// Standard input (0) or output (1) moved onto another open file for a while.
+struct StreamRedirection {
+  int stream = -1;
+  int saved = -1; // a copy of the stream's original descriptor (-2: it was closed)
+};
+
+// Makes `stream` refer to the open file `handle`. False when it failed (nothing changed).
+bool redirect_stream(StreamRedirection& redirection, int stream, int handle);
+// Gives the stream its original file back.
+void restore_stream(StreamRedirection& redirection);
