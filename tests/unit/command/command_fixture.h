@@ -1,0 +1,92 @@
+#pragma once
+// A fixture for interpreter tests: drive C: is a temporary directory (D: another one),
+// mvcommand runs as a real process in C:\WORK with the test's environment isolated.
+#include <gtest/gtest.h>
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+class CommandTest : public ::testing::Test {
+protected:
+  TempDir temp;
+  std::string root; // the temporary directory's real path
+  std::string c_root;
+  std::string d_root;
+  std::string work; // C:\WORK, the working directory of every run
+  EnvChanges env;
+
+  void SetUp() override {
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(temp.path.c_str(), real), nullptr);
+    root = real;
+    c_root = make_dir("c");
+    d_root = make_dir("d");
+    make_dir("d/Games");
+    work = make_dir("c/work");
+    env = isolated_env(temp);
+    env["MORVIDE_DRIVES"] = "C=" + c_root + ";D=" + d_root;
+  }
+
+  std::string make_dir(const std::string& relative) const {
+    std::string path = root + "/" + relative;
+    std::filesystem::create_directories(path);
+    return path;
+  }
+
+  std::string make_file(const std::string& relative, const std::string& content = "x") const {
+    std::string path = root + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    write_file(path, content);
+    return path;
+  }
+
+  // A copy of a test tool (record_args) as an executable file at `relative`.
+  std::string plant_program(const std::string& relative) const {
+    std::string path = root + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(test_tool_path("record_args"), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    chmod(path.c_str(), 0755);
+    return path;
+  }
+
+  // Runs "mvcommand /C WORDS..." in C:\WORK.
+  ProcessResult run_command(const std::vector<std::string>& words) const {
+    std::vector<std::string> argv = {program_path("mvcommand"), "/C"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return run_program(argv, env, work);
+  }
+
+  // Writes the lines as a batch file (CR LF line ends) in C:\WORK and runs it.
+  ProcessResult run_batch(const std::vector<std::string>& lines,
+                          const std::vector<std::string>& arguments = {},
+                          const std::string& name = "MVTEST.BAT") const {
+    std::string text;
+    for (const std::string& line : lines)
+      text += line + "\r\n";
+    write_file(work + "/" + name, text);
+    std::vector<std::string> words = {name};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return run_command(words);
+  }
+
+  // The lines that record_args wrote to the file RECORD_ARGS_FILE names.
+  static std::vector<std::string> recorded_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string text = read_file(path);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+};
