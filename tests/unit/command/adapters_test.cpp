@@ -1,0 +1,148 @@
+// The lha and unzip adapters with the real lhasa and Info-ZIP unzip, reached through
+// mvcommand as a batch file reaches them.
+#include <filesystem>
+
+#include "archive/zip_lister.h"
+#include "command_fixture.h"
+#include "platform/text_file.h"
+
+namespace {
+
+class AdapterTest : public CommandTest {
+protected:
+  void copy_corpus(const std::string& relative, const std::string& name) {
+    std::filesystem::copy_file(corpus_path(relative), work + "/" + name);
+  }
+
+  // A ZIP archive made by Info-ZIP zip in C:\WORK from files of the given names.
+  void make_zip(const std::string& archive, const std::vector<std::string>& names) {
+    std::vector<std::string> argv = {"/usr/bin/zip", "-q", archive};
+    for (const std::string& name : names) {
+      make_file("c/work/" + name, "data of " + name);
+      argv.push_back("./" + name); // "./" keeps a name that starts with '-' a name
+    }
+    ProcessResult made = run_program(argv, {}, work);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    for (const std::string& name : names)
+      std::filesystem::remove(work + "/" + name);
+  }
+
+  static uint64_t size_of(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(path, error);
+  }
+};
+
+TEST_F(AdapterTest, LhaExtractsWithoutAndWithPaths) {
+  copy_corpus("lzh/lha213/subdir.lzh", "Game.LZH");
+  ProcessResult result =
+      run_batch({"@echo off", "lha e game.lzh flat\\ > nul", "lha x GAME.LZH c:\\work\\tree/ > nul",
+                 "lha E /m -c game.lzh d:\\Games\\ > nul"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(size_of(work + "/flat/hello.txt"), 12u);
+  EXPECT_EQ(size_of(work + "/tree/subdir/subdir2/hello.txt"), 12u);
+  EXPECT_EQ(size_of(d_root + "/Games/hello.txt"), 12u);
+  EXPECT_FALSE(path_exists(work + "/flat/subdir"));
+}
+
+TEST_F(AdapterTest, LhaExtractsIntoTheCurrentDirectoryAndByPattern) {
+  copy_corpus("lzh/lha213/lh5.lzh", "LH5.LZH");
+  copy_corpus("lzh/lha213/subdir.lzh", "subdir.lzh");
+  ProcessResult result =
+      run_batch({"@echo off", "lha e lh5.lzh > nul", "lha x subdir.lzh only\\ *.none > nul",
+                 "lha x subdir.lzh some\\ subdir/subdir2/hello.txt > nul"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(size_of(work + "/gpl-2"), 18092u);
+  EXPECT_FALSE(path_exists(work + "/only/subdir"));
+  EXPECT_EQ(size_of(work + "/some/subdir/subdir2/hello.txt"), 12u);
+}
+
+TEST_F(AdapterTest, LhaListsAndTests) {
+  copy_corpus("lzh/lha213/lh5.lzh", "lh5.lzh");
+  for (const char* command : {"lha l lh5.lzh", "lha v LH5.LZH", "lha t lh5.lzh"}) {
+    ProcessResult result = run_command({command});
+    EXPECT_NE(result.out.find("gpl-2"), std::string::npos) << command;
+    EXPECT_EQ(result.exit_code, 0) << command << result.err;
+  }
+  ProcessResult result = run_command({"lha t missing.lzh"});
+  EXPECT_NE(result.exit_code, 0);
+}
+
+TEST_F(AdapterTest, LhaRefusesWhatItCannotDo) {
+  ProcessResult result = run_command({"lha a new.lzh file.txt"});
+  EXPECT_EQ(result.err, "lha: command 'a' is not supported (e, x, l, v and t are)\n");
+  EXPECT_EQ(result.exit_code, 1);
+  result = run_command({"lha e"});
+  EXPECT_EQ(result.err, "lha: no archive named\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+TEST_F(AdapterTest, MissingLhasaGivesOneClearLine) {
+  copy_corpus("lzh/lha213/lh5.lzh", "lh5.lzh");
+  env["PATH"] = make_dir("emptypath");
+  ProcessResult result = run_batch({"@echo off", "lha e lh5.lzh", "if errorlevel 1 echo failed"});
+  EXPECT_EQ(result.err, "lha: lhasa not found; install Debian's lhasa package\n");
+  EXPECT_EQ(result.out, "failed\n");
+  EXPECT_FALSE(path_exists(work + "/gpl-2"));
+}
+
+TEST_F(AdapterTest, UnzipListingIsReadByTheCoreParser) {
+  const std::vector<std::string> names = {"a file.txt", "a_member_name_longer_than_27_chars.dat",
+                                          "-dash.txt", "GAME.EXE"};
+  make_zip("Demo.ZIP", names);
+  for (const char* option : {"-l", "-v"}) {
+    // The line the core's lister writes: no blanks around '>'.
+    ProcessResult result = run_command({std::string("unzip.exe ") + option + " demo.zip>list.txt"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    TextReader listing;
+    ASSERT_TRUE(open_text_reader(listing, work + "/list.txt"));
+    std::vector<std::string> parsed;
+    EXPECT_EQ(parse_zip_listing(listing, parsed), 4);
+    close_text_reader(listing);
+    EXPECT_EQ(parsed, names) << option;
+
+    std::string text = read_file(work + "/list.txt");
+    size_t first = text.find("\n-");
+    ASSERT_NE(first, std::string::npos);
+    std::string separator = text.substr(first + 1, text.find('\n', first + 1) - first - 1);
+    EXPECT_EQ(separator[29], '-');
+    for (const std::string& name : names) {
+      size_t at = text.find(name + "\n");
+      ASSERT_NE(at, std::string::npos);
+      size_t line_start = text.rfind('\n', at) + 1;
+      EXPECT_EQ(at - line_start, 27u) << name;
+      EXPECT_NE(text[line_start + 1], '-') << name;
+    }
+  }
+}
+
+TEST_F(AdapterTest, UnzipListingOfAnEmptyOrMissingArchiveHasNoMembers) {
+  write_file(work + "/empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  for (const char* line : {"unzip -l empty.zip>list.txt", "unzip -l missing.zip>list.txt"}) {
+    run_command({line});
+    TextReader listing;
+    ASSERT_TRUE(open_text_reader(listing, work + "/list.txt"));
+    std::vector<std::string> parsed;
+    EXPECT_EQ(parse_zip_listing(listing, parsed), 0) << line;
+    close_text_reader(listing);
+  }
+}
+
+TEST_F(AdapterTest, UnzipResolvesTheArchiveAndDirectoryWords) {
+  make_zip("Demo.ZIP", {"GAME.EXE", "readme.txt"});
+  ProcessResult result = run_batch({"@echo off", "unzip -q demo.zip -d c:\\work\\out\\",
+                                    "unzip.exe -q C:DEMO.ZIP readme.txt -d d:\\games"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(read_file(work + "/out/GAME.EXE"), "data of GAME.EXE");
+  EXPECT_EQ(read_file(d_root + "/Games/readme.txt"), "data of readme.txt");
+  EXPECT_FALSE(path_exists(d_root + "/Games/GAME.EXE"));
+}
+
+TEST_F(AdapterTest, MissingUnzipGivesOneClearLine) {
+  env["PATH"] = make_dir("emptypath");
+  ProcessResult result = run_command({"unzip -l demo.zip"});
+  EXPECT_EQ(result.err, "unzip: Info-ZIP unzip not found; install Debian's unzip package\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+} // namespace

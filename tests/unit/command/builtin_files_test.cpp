@@ -1,0 +1,103 @@
+// The file built-ins, redirection and pipes, on real files.
+#include <unistd.h>
+
+#include "command_fixture.h"
+
+namespace {
+
+TEST_F(CommandTest, DelNeverFollowsLinksNorDeletesDirectories) {
+  std::string keep = make_file("keep.txt", "precious");
+  make_file("c/work/a.tmp");
+  make_file("c/work/B.TMP");
+  make_file("c/work/other.txt");
+  ASSERT_EQ(symlink(keep.c_str(), (work + "/link.tmp").c_str()), 0);
+  ASSERT_EQ(symlink(root.c_str(), (work + "/dirlink.tmp").c_str()), 0);
+  make_file("c/work/dir.tmp/inside.tmp");
+  std::string read_only = make_file("c/work/readonly.tmp");
+  chmod(read_only.c_str(), 0444);
+
+  ProcessResult result = run_batch({"@echo off", "del *.tmp", "echo done"});
+  EXPECT_EQ(result.out, "done\n");
+  EXPECT_EQ(result.err, "Access denied\n");
+  EXPECT_FALSE(path_exists(work + "/a.tmp"));
+  EXPECT_FALSE(path_exists(work + "/B.TMP"));
+  EXPECT_FALSE(path_exists(work + "/link.tmp"));
+  EXPECT_FALSE(path_exists(work + "/dirlink.tmp"));
+  EXPECT_EQ(read_file(keep), "precious");
+  EXPECT_TRUE(path_exists(work + "/dir.tmp/inside.tmp"));
+  EXPECT_TRUE(path_exists(read_only));
+  EXPECT_TRUE(path_exists(work + "/other.txt"));
+
+  result = run_command({"erase", "*.tmp"}); // only the read-only file is left
+  EXPECT_EQ(result.exit_code, 1);
+  result = run_command({"del", "nothing.*"});
+  EXPECT_EQ(result.err, "File not found\n");
+  EXPECT_EQ(result.exit_code, 1);
+  result = run_command({"del", "dir.tmp"}); // a directory: the files in it
+  EXPECT_FALSE(path_exists(work + "/dir.tmp/inside.tmp"));
+  EXPECT_TRUE(path_exists(work + "/dir.tmp"));
+}
+
+TEST_F(CommandTest, RedirectionToFilesAndDevices) {
+  make_file("c/work/in.txt", "pear\napple\n");
+  ProcessResult result = run_batch(
+      {"@echo off", "echo one > out.txt", "echo two>>OUT.TXT", "echo gone > nul",
+       "echo gone >NUL.TXT", "echo shown > con", "type out.txt", "sort < IN.TXT", "type nul",
+       "echo x > nodir\\f.txt", "if errorlevel 1 echo failed", "sort < missing.txt"});
+  EXPECT_EQ(result.out, "shown\none\ntwo\napple\npear\nfailed\n");
+  EXPECT_EQ(result.err, "File creation error\nFile not found\n");
+  EXPECT_EQ(read_file(work + "/out.txt"), "one\ntwo\n");
+  EXPECT_FALSE(path_exists(work + "/nul"));
+  EXPECT_FALSE(path_exists(work + "/NUL.TXT"));
+}
+
+TEST_F(CommandTest, PipesJoinBuiltinsAndPrograms) {
+  make_file("c/work/in.txt", "pear\napple\nfig\n");
+  ProcessResult result = run_batch({"@echo off", "type in.txt | sort", "type in.txt|sort|sort -r",
+                                    "type in.txt | sort > sorted.txt", "echo last"});
+  EXPECT_EQ(result.out, "apple\nfig\npear\npear\nfig\napple\nlast\n") << result.err;
+  EXPECT_EQ(read_file(work + "/sorted.txt"), "apple\nfig\npear\n");
+}
+
+TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
+  make_file("c/work/a.txt", "alpha");
+  make_file("c/work/b.txt", "beta\x1Ahidden");
+  ProcessResult result =
+      run_batch({"@echo off", "md new", "copy /y a.txt new > nul", "COPY A.TXT c.txt /B > nul",
+                 "copy *.txt new\\ > nul", "ren c.txt d.txt", "ren nothere.txt e.txt", "rd new",
+                 "mkdir empty", "rmdir empty", "type b.txt", "echo."});
+  EXPECT_EQ(result.out, "beta\n") << result.err;
+  EXPECT_EQ(result.err, "Duplicate file name or file not found\n"
+                        "Invalid path, not directory, or directory not empty\n");
+  EXPECT_EQ(read_file(work + "/new/a.txt"), "alpha");
+  EXPECT_EQ(read_file(work + "/new/b.txt"), "beta\x1Ahidden");
+  EXPECT_EQ(read_file(work + "/new/c.txt"), "alpha");
+  EXPECT_EQ(read_file(work + "/d.txt"), "alpha");
+  EXPECT_FALSE(path_exists(work + "/c.txt"));
+  EXPECT_FALSE(path_exists(work + "/empty"));
+
+  result = run_command({"copy", "a.txt"}); // onto itself, in the current directory
+  EXPECT_EQ(result.err, "File cannot be copied onto itself\n");
+  EXPECT_EQ(result.exit_code, 1);
+  result = run_command({"copy", "*.txt", "all.txt"}); // several files to one are joined
+  EXPECT_EQ(read_file(work + "/all.txt"), "alphabeta\x1Ahiddenalpha");
+}
+
+TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
+  make_file("c/work/game.exe", "12345");
+  make_dir("c/work/Saves");
+  make_file("c/work/.hidden");
+  ProcessResult result = run_command({"dir"});
+  EXPECT_EQ(result.out, " Directory of C:\\work\n\n"
+                        "         <DIR>  Saves\n"
+                        "             5  game.exe\n"
+                        "        2 file(s)              5 bytes\n");
+  result = run_command({"DIR", "/W", "/P", "*.EXE"});
+  EXPECT_EQ(result.out,
+            " Directory of C:\\work\n\ngame.exe\n        1 file(s)              5 bytes\n");
+  result = run_command({"dir", "d:\\games"});
+  EXPECT_EQ(result.err, "File not found\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+} // namespace
