@@ -8,22 +8,35 @@
 #include "command/command_runner.h"
 #include "command/command_state.h"
 #include "command/interpreter_output.h"
+#include "platform/dos_path.h"
 #include "platform/drives.h"
+#include "platform/host_files.h"
 #include "platform/host_process.h"
 
 namespace {
 
-// The words after /C as one line. A single word is the line itself (the form in which
-// the interpreter service hands over a command line); of several words, one that holds
-// a blank is put in double quotes.
+bool holds_blank(const std::string& word) {
+  return word.find_first_of(" \t") != std::string::npos;
+}
+
+// True when the word as a whole names an existing file (a batch file's path).
+bool names_file(const std::string& word) {
+  HostPath host = translate_path(word);
+  return host.valid && host.device == DosDevice::none &&
+         host_file_status(host.path, true).is_regular;
+}
+
+// The words after /C as one line; a word that holds a blank goes in double quotes. A
+// single word is the line itself (the form in which the interpreter service hands over
+// a command line), unless it is the path of a file, as the batch file's path is.
 std::string joined_line(const std::vector<std::string>& words) {
-  if (words.size() == 1)
+  if (words.size() == 1 && !(holds_blank(words[0]) && names_file(words[0])))
     return words[0];
   std::string line;
   for (const std::string& word : words) {
     if (!line.empty())
       line += ' ';
-    line += word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
+    line += holds_blank(word) ? "\"" + word + "\"" : word;
   }
   return line;
 }

@@ -51,7 +51,6 @@ HostFileStatus host_file_status(const std::string& host_path, bool follow_links)
   status.is_directory = S_ISDIR(info.st_mode);
   status.is_regular = S_ISREG(info.st_mode);
   status.is_executable = status.is_regular && (info.st_mode & 0111) != 0;
-  status.is_link = S_ISLNK(info.st_mode);
   status.size = static_cast<uint64_t>(info.st_size);
   return status;
 }

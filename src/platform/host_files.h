@@ -10,7 +10,6 @@ struct HostFileStatus {
   bool is_directory = false;
   bool is_regular = false;    // a regular file (after following links, when asked to)
   bool is_executable = false; // a regular file with an execute permission bit
-  bool is_link = false;       // only when links are not followed
   uint64_t size = 0;
 };
 

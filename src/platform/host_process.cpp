@@ -70,8 +70,6 @@ int run_host_program(const HostProgramRun& run) {
     posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDOUT_FILENO);
   if (run.discard_errors)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (!run.working_directory.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, run.working_directory.c_str());
   std::fflush(stdout);
   std::fflush(stderr);
   pid_t child;

@@ -8,13 +8,12 @@
 struct HostProgramRun {
   std::string host_path;                  // the program to start
   std::vector<std::string> arguments;     // argv, the program-name argument first
-  std::string working_directory;          // empty: the current directory
   std::string* captured_output = nullptr; // when set, standard output is collected here
   bool discard_errors = false;            // standard error to the null device
 };
 
-// Starts the program and waits for it. Its exit code, 128 + the signal number when a
-// signal ended it, or -1 when it could not be started.
+// Starts the program in the current directory and waits for it. Its exit code, 128 + the signal
+// number when a signal ended it, or -1 when it could not be started.
 int run_host_program(const HostProgramRun& run);
 
 // The PATH directories, in order (empty entries left out).

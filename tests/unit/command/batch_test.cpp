@@ -110,6 +110,11 @@ const BatchCase batch_cases[] = {
      {},
      "next\n",
      1},
+    {"PAUSE and CLS without a terminal",
+     {"@echo off", "pause", "cls", "echo after"},
+     {},
+     "Press any key to continue . . .\nafter\n",
+     0},
     {"quotes group words and keep '|' and '>' literal",
      {"@echo off", "echo \"a | b > c\"", "if \"a b\"==\"a b\" echo quoted"},
      {},
@@ -167,6 +172,17 @@ TEST_F(CommandTest, CommandLineFromOneArgumentOrSeveralWords) {
   EXPECT_EQ(result.out, "\"a b\" c\n");
   result = run_command({"nosuchprogram"});
   EXPECT_EQ(result.exit_code, 1);
+  // Words before the switch (the interpreter's directory) are passed over; "/c" works too.
+  result = run_program({program_path("mvcommand"), "C:\\DOS", "/c", "echo", "x"}, env, work);
+  EXPECT_EQ(result.out, "x\n");
+}
+
+TEST_F(CommandTest, BatchFileWhosePathHoldsABlank) {
+  make_dir("c/my temp");
+  write_file(c_root + "/my temp/RUN ME.BAT", "@echo ran %0\r\n");
+  ProcessResult result = run_command({"c:\\my temp\\run me.bat"});
+  EXPECT_EQ(result.out, "ran c:\\my temp\\run me.bat\n") << result.err;
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 TEST_F(CommandTest, DriveAloneExitCodeTellsTheCaller) {

@@ -77,6 +77,13 @@ TEST_F(ProgramTest, NoShellEverSeesAWord) {
                                       "*", "MORVIDE_DRIVE=C"}));
   EXPECT_FALSE(path_exists(work + "/pwned"));
   EXPECT_FALSE(path_exists(work + "/pwned2"));
+  // An executable text file without "#!" is no program: nothing hands it to a shell.
+  write_file(path_dir + "/script", "touch pwned4\n");
+  chmod((path_dir + "/script").c_str(), 0755);
+  result = run_command({"script"});
+  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_FALSE(path_exists(work + "/pwned4"));
 }
 
 TEST_F(ProgramTest, ChildrenRunOnTheCurrentDriveAndDirectory) {
