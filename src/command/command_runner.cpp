@@ -127,6 +127,8 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
 
 void run_command_line(CommandState& state, const std::string& line) {
   std::string text = trim_blanks(line);
+  while (!text.empty() && text[0] == '@')
+    text = trim_blanks(text.substr(1));
   if (text.empty() || equals_ignoring_ascii_case(split_command_name(text).name, "REM"))
     return;
   run_pipeline(state, split_pipeline(text));

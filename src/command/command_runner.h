@@ -6,8 +6,8 @@
 
 #include "command/command_state.h"
 
-// A whole line: REM, then its pipes ("A | B": A's output is B's input, through a
-// temporary file) and each part's redirections ('<', '>', '>>'; NUL and CON as devices).
+// A whole line ('@' in front is dropped): REM, then its pipes ("A | B": A's output is B's input,
+// through a temporary file) and each part's redirections ('<', '>', '>>'; NUL and CON as devices).
 void run_command_line(CommandState& state, const std::string& line);
 
 // One command without pipes or redirections: a drive alone, a built-in, or a program.

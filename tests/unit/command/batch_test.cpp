@@ -168,6 +168,8 @@ TEST_F(CommandTest, CommandLineFromOneArgumentOrSeveralWords) {
   ProcessResult result = run_command({"echo a  b > NUL"});
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.exit_code, 0);
+  result = run_command({"@echo a"});
+  EXPECT_EQ(result.out, "a\n");
   result = run_command({"echo", "a b", "c"});
   EXPECT_EQ(result.out, "\"a b\" c\n");
   result = run_command({"nosuchprogram"});
