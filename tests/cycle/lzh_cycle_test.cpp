@@ -131,5 +131,9 @@ TEST(LzhCycle, TheBundledExample) {
   EXPECT_EQ(many.exit_code, 0) << many.err;
   EXPECT_NE(many.out.find("This archive holds:"), std::string::npos) << many.out;
   EXPECT_NE(many.out.find("level1.dat"), std::string::npos) << many.out;
+  ProcessResult zip = run_program({program_path("morvide"), "readme.zip", "example.def"}, c.env(),
+                                  source_path("examples"));
+  EXPECT_EQ(zip.exit_code, 0) << zip.err;
+  EXPECT_NE(zip.out.find("Hello from inside a ZIP archive."), std::string::npos) << zip.out;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }

@@ -1,0 +1,119 @@
+// Whole cycles on ZIP archives made by the real zip: the member list comes from the lister
+// run through mvcommand (the unzip adapter over Info-ZIP unzip), and the batch file
+// unpacks with either form DEF files use.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ZipCycle {
+  TempDir dir;
+  std::string tmp = dir / "tmp";
+  std::string def = dir / "cycle.def";
+  ZipCycle() { fs::create_directory(tmp); }
+  EnvChanges env() const {
+    EnvChanges changes = isolated_env(dir);
+    changes["TMP"] = tmp;
+    return changes;
+  }
+  // Makes ARCHIVE in the test directory from files given as name and content.
+  void make_zip(const std::string& archive,
+                const std::vector<std::pair<std::string, std::string>>& files) const {
+    std::string content = dir / "content";
+    fs::create_directories(content);
+    std::vector<std::string> argv = {"/usr/bin/zip", "-q", dir / archive};
+    for (const auto& [name, data] : files) {
+      write_file(content + "/" + name, data);
+      argv.push_back(name);
+    }
+    ProcessResult made = run_program(argv, {}, content);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    fs::remove_all(content);
+  }
+  ProcessResult run(const std::string& archive, const std::string& def_text,
+                    const EnvChanges& extra = {}) const {
+    write_file(def, def_text);
+    EnvChanges changes = env();
+    for (const auto& [name, value] : extra)
+      changes[name] = value;
+    return run_program({program_path("morvide"), dir / archive, def}, changes, dir.path);
+  }
+  std::vector<std::string> work_area() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tmp))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+const std::vector<std::string> only_the_batch_file = {"$mvtmp1$.bat"};
+
+} // namespace
+
+TEST(ZipCycle, ChoosesByTheListedMembersAndUnpacksInBothForms) {
+  const std::vector<std::string> unpack_lines = {"unzip $F -d $T", "lha e $F $T\\"};
+  for (const std::string& unpack : unpack_lines) {
+    ZipCycle c;
+    c.make_zip("Game.ZIP", {{"GAME.EXE", "MZ"}, {"README.TXT", "hello from the zip\n"}});
+    ProcessResult result =
+        c.run("Game.ZIP", "*exe,txt\n\n#exe>1\necho wrong\n#txt=1,exe=1\n" + unpack +
+                              " > NUL\ncd $T\necho single $C\ntype readme.txt\ndir\n");
+    EXPECT_EQ(result.exit_code, 0) << unpack << result.err;
+    EXPECT_NE(result.out.find("single GAME.EXE"), std::string::npos) << unpack << result.out;
+    EXPECT_NE(result.out.find("hello from the zip"), std::string::npos) << unpack << result.out;
+    // The listing file lay in the work directory and went with it.
+    EXPECT_NE(result.out.find("morvide.tmp"), std::string::npos) << unpack << result.out;
+    EXPECT_EQ(c.work_area(), only_the_batch_file) << unpack;
+  }
+}
+
+TEST(ZipCycle, LongNamesAndNamesWithBlanks) {
+  ZipCycle c;
+  std::string long_name = "a member name well over twenty-two characters.txt";
+  c.make_zip("names.zip", {{long_name, "long\n"}, {"with blank.doc", "blank\n"}});
+  ProcessResult result = c.run("names.zip", "*txt,doc\n\n#doc=1,txt=1\necho found $C\n#***\n"
+                                            "echo not found\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  // "$C" has blanks, so the batch line holds it in double quotes.
+  EXPECT_NE(result.out.find("found \"" + long_name + "\""), std::string::npos) << result.out;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(ZipCycle, ArchivePathWithBothKindsListsTheZipMembers) {
+  ZipCycle c;
+  c.make_zip("pack.lzh.zip", {{"ONLY.TXT", "x"}});
+  ProcessResult result = c.run("pack.lzh.zip", "lzharc=lha.exe\nziparc=unzip.exe\n*txt\n\n"
+                                               "#txt=1\necho one $C\n#***\necho none\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("one ONLY.TXT"), std::string::npos) << result.out;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(ZipCycle, MissingListerGivesNoMembersAndNoMessage) {
+  ZipCycle c;
+  c.make_zip("game.zip", {{"GAME.EXE", "MZ"}});
+  ProcessResult result = c.run("game.zip", "*exe\n\n#exe=1\necho wrong\n#exe=0\necho no members\n",
+                               {{"ZIPARC", "nosuchlister.exe"}});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("no members"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("ERROR"), std::string::npos) << result.out;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(ZipCycle, ListingFileThatCannotBeOpenedIsTheTemporaryFileError) {
+  ZipCycle c;
+  c.make_zip("game.zip", {{"GAME.EXE", "MZ"}});
+  // No interpreter runs the lister, so no listing file appears.
+  ProcessResult result =
+      c.run("game.zip", "*exe\n\n#exe=1\necho\n", {{"COMSPEC", c.dir / "no-interpreter"}});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_TRUE(result.out.starts_with("ERROR:")) << result.out;
+  EXPECT_TRUE(c.work_area().empty());
+}
