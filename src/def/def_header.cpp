@@ -67,13 +67,21 @@ void apply_keys(RunState& state, std::string& line) {
     state.silent_mode = true;
 }
 
+void trace_line(RunState& state, HeaderTraceKind kind, const std::string& text, int first_entry = 0,
+                int entry_count = 0) {
+  if (state.header_trace)
+    state.header_trace({kind, def_line_number(state.def_file), text, first_entry, entry_count});
+}
+
 // Reads the next line that is not a comment line. False at the end of the file.
 bool read_past_comments(RunState& state, std::string& line) {
-  do {
+  for (;;) {
     if (!read_def_line(state.def_file, line))
       return false;
-  } while (line[0] == ';');
-  return true;
+    if (line[0] != ';')
+      return true;
+    trace_line(state, HeaderTraceKind::comment, line);
+  }
 }
 
 // Cuts the entries of an extension line: three characters at positions 4k + 1 to 4k + 3
@@ -96,15 +104,20 @@ void remove_spaces(std::string& text) {
 
 int parse_def_header(RunState& state, FatalError& error) {
   std::string line;
-  do {
+  std::string as_read;
+  for (;;) {
     if (!read_past_comments(state, line)) {
       error = FatalError::def_format;
       return 0;
     }
+    as_read = line;
     line = lower_ascii(line);
     remove_spaces(line);
     apply_keys(state, line);
-  } while (line.empty() || line[0] != '*');
+    if (!line.empty() && line[0] == '*')
+      break;
+    trace_line(state, HeaderTraceKind::header_line, as_read);
+  }
 
   remove_last_character(line);
   ExtensionTable& table = state.extensions;
@@ -116,12 +129,17 @@ int parse_def_header(RunState& state, FatalError& error) {
   // pass it.
   while (!line.empty() && line[0] == '*' &&
          static_cast<int>(table.entries.size()) < table.capacity) {
+    int first_entry = static_cast<int>(table.entries.size());
     cut_entries(line, table.entries);
+    trace_line(state, HeaderTraceKind::extension_line, as_read, first_entry,
+               static_cast<int>(table.entries.size()) - first_entry);
     if (!read_past_comments(state, line)) {
       error = FatalError::def_format;
       return 0;
     }
+    as_read = line;
   }
+  trace_line(state, HeaderTraceKind::closing_line, as_read);
   table.counts.assign(table.entries.size(), 0);
   return static_cast<int>(table.entries.size());
 }

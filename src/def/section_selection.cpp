@@ -27,15 +27,6 @@ std::string entry_extension(const std::string& entry) {
   return entry.substr(0, entry.find(' '));
 }
 
-// The index of the first entry equal to the term, ignoring case, or -1.
-int find_entry(const RunState& state, const std::string& term) {
-  for (int e = 0; e < state.extensions.entry_count; ++e) {
-    if (equals_ignoring_case(state.extensions.entries[e], term))
-      return e;
-  }
-  return -1;
-}
-
 // The name of the one member that the clause's terms count, when "$C" may use it.
 std::string single_member_name(RunState& state) {
   const ConditionState& condition = state.condition;
@@ -87,21 +78,28 @@ bool archive_name_matches(const std::string& archive_path, const std::string& na
   return found != std::string::npos && path.substr(found) == wanted;
 }
 
-// Builds the member list with the readers for the archive's kind, then classifies it.
-FatalError build_member_list(RunState& state) {
+} // namespace
+
+int find_entry(const RunState& state, const std::string& term) {
+  for (int e = 0; e < state.extensions.entry_count; ++e) {
+    if (equals_ignoring_case(state.extensions.entries[e], term))
+      return e;
+  }
+  return -1;
+}
+
+FatalError build_member_list(RunState& state, bool* opened) {
   if (state.is_lzh)
-    state.members.member_count = read_lzh_members(state);
+    state.members.member_count = read_lzh_members(state, opened);
   if (state.is_zip) {
     FatalError error = FatalError::none;
-    state.members.member_count = read_zip_members(state, state.list_path, error);
+    state.members.member_count = read_zip_members(state, state.list_path, error, opened);
     if (error != FatalError::none)
       return error;
   }
   classify_members(state);
   return FatalError::none;
 }
-
-} // namespace
 
 bool condition_holds(RunState& state, const std::string& condition, std::string& member_name,
                      FatalError& error) {

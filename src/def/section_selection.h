@@ -22,6 +22,15 @@ bool condition_holds(RunState& state, const std::string& condition, std::string&
 // When the condition holds, writes the section of the head now in `line`: true then.
 bool evaluate_condition(RunState& state, const std::string& condition, FatalError& error);
 
+// The index of the first entry equal to the term (all three characters, padding included,
+// ignoring case), or -1 when it names no declared entry.
+int find_entry(const RunState& state, const std::string& term);
+
+// Builds the member list with the readers for the archive's kind, the LZH walk first and
+// then the ZIP lister into `list_path` (the last one's list stands), and classifies it.
+// `*opened` tells whether the last reader could open the archive or the listing file.
+FatalError build_member_list(RunState& state, bool* opened = nullptr);
+
 // Counts the members per entry and records each member's entry (the last equal one in
 // table order, or -1). A member's extension is the text after the first '.' of its name
 // (empty without one); an entry's ends at its first space. Case of ASCII letters ignored.

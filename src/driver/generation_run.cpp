@@ -28,6 +28,10 @@ FatalError abandon(RunState& state, FatalError error) {
 
 } // namespace
 
+void write_cleanup_line(RunState& state, const std::string& def_argument) {
+  write_batch_line(state, "morvide /r " + batch_word(def_argument));
+}
+
 FatalError run_generation(RunState& state, const std::string& def_argument) {
   if (state.dir_index >= work_directory_names || !work_area_usable(state))
     return FatalError::temporary_file;
@@ -43,7 +47,7 @@ FatalError run_generation(RunState& state, const std::string& def_argument) {
   if (!state.batch_file.is_open)
     return abandon(state, FatalError::none);
 
-  write_batch_line(state, "morvide /r " + batch_word(def_argument));
+  write_cleanup_line(state, def_argument);
   if (!close_batch_sink(state))
     return abandon(state, FatalError::temporary_file);
 

@@ -32,9 +32,7 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
   const std::string& def_argument = arguments[2];
   state.program_dir = program_directory(own_program_path());
 
-  state.archive_path = lower_ascii(arguments[1]);
-  state.is_lzh = state.archive_path.find(".lzh") != std::string::npos;
-  state.is_zip = state.archive_path.find(".zip") != std::string::npos;
+  take_archive_path(state, arguments[1]);
 
   if (!open_def_file(state.def_file, def_argument)) {
     state.scratch = state.program_dir + def_argument;
@@ -48,20 +46,7 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
   if (error != FatalError::none)
     return error;
 
-  if (state.work_dir.empty())
-    state.work_dir = environment_value("TMP");
-  if (state.is_lzh && state.archiver.empty()) {
-    state.archiver = environment_value("LZHARC");
-    if (state.archiver.empty())
-      state.archiver = "lha.exe";
-  }
-  if (state.is_zip && state.archiver.empty()) {
-    state.archiver = environment_value("ZIPARC");
-    if (state.archiver.empty())
-      state.archiver = "unzip.exe";
-  }
-  if (equals_ignoring_case(environment_value("ZIPARC"), "on"))
-    state.silent_mode = true;
+  complete_settings(state);
 
   state.tmp_base = state.work_dir;
   add_separator(state.work_dir);
@@ -84,6 +69,29 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
   state.batch_path += "$mvtmp1$.bat";
   state.batch_path[state.batch_path.size() - 6] = static_cast<char>('1' + state.dir_index);
   return FatalError::none;
+}
+
+void take_archive_path(RunState& state, const std::string& archive) {
+  state.archive_path = lower_ascii(archive);
+  state.is_lzh = state.archive_path.find(".lzh") != std::string::npos;
+  state.is_zip = state.archive_path.find(".zip") != std::string::npos;
+}
+
+void complete_settings(RunState& state) {
+  if (state.work_dir.empty())
+    state.work_dir = environment_value("TMP");
+  if (state.is_lzh && state.archiver.empty()) {
+    state.archiver = environment_value("LZHARC");
+    if (state.archiver.empty())
+      state.archiver = "lha.exe";
+  }
+  if (state.is_zip && state.archiver.empty()) {
+    state.archiver = environment_value("ZIPARC");
+    if (state.archiver.empty())
+      state.archiver = "unzip.exe";
+  }
+  if (equals_ignoring_case(environment_value("ZIPARC"), "on"))
+    state.silent_mode = true;
 }
 
 void save_current_directory(RunState& state) {

@@ -11,6 +11,15 @@
 // `arguments` holds the program's path, the archive path and the DEF argument.
 FatalError prepare_run(RunState& state, const std::vector<std::string>& arguments);
 
+// Sets `archive_path` to the archive argument lower-cased, and `is_lzh` and `is_zip` from
+// it.
+void take_archive_path(RunState& state, const std::string& archive);
+
+// Completes the settings from the environment where the header left them empty:
+// `work_dir` from TMP, `archiver` from LZHARC or ZIPARC or the defaults, and silent mode
+// when ZIPARC is "on".
+void complete_settings(RunState& state);
+
 // The number of work-directory names: "$mvtmp1$" to "$mvtmp9$".
 constexpr int work_directory_names = 9;
 

@@ -46,6 +46,23 @@ struct ConditionTrace {
   bool holds = false;
 };
 
+// One line that the header reader read, reported to `RunState::header_trace` so that a
+// tool can check a DEF file.
+enum class HeaderTraceKind {
+  comment,        // a comment line, passed over
+  header_line,    // a line before the first extension line (keys act on it, or nothing)
+  extension_line, // an extension line: `first_entry` and `entry_count` say what it declared
+  closing_line,   // the line after the extension lines, dropped
+};
+
+struct HeaderTrace {
+  HeaderTraceKind kind = HeaderTraceKind::comment;
+  int line_number = 0; // physical line of the DEF file where the line or piece starts
+  std::string text;    // as read
+  int first_entry = 0;
+  int entry_count = 0;
+};
+
 // Where the batch file goes: the file at `batch_path`, or memory (for tools that show
 // what a run would write without writing it).
 struct BatchSink {
@@ -84,4 +101,5 @@ struct RunState {
   MemberList members;
   ConditionState condition;
   std::function<void(const ConditionTrace&)> condition_trace; // empty in a run
+  std::function<void(const HeaderTrace&)> header_trace;       // empty in a run
 };
