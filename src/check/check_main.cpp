@@ -1,0 +1,53 @@
+// morvide-check: lints a DEF file, explains which section a run would choose for an
+// archive, and lists an archive's members as the run reads them.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "check/def_layout.h"
+#include "check/def_lint.h"
+#include "check/fatal_report.h"
+#include "check/member_listing.h"
+#include "check/run_explanation.h"
+#include "platform/host_process.h"
+
+namespace {
+
+int usage() {
+  write_standard_error("usage: morvide-check DEF [ARCHIVE]\n"
+                       "       morvide-check --members ARCHIVE [DEF]\n");
+  return 2;
+}
+
+// The lint's findings on standard output; its exit code. A DEF file that cannot be
+// opened is the run's fatal error, and there is nothing more to tell.
+int lint(const std::string& program, const std::string& def_argument, bool& def_opened) {
+  DefLayout layout;
+  read_def_layout(layout, program, def_argument);
+  def_opened = layout.error != FatalError::def_not_openable;
+  if (!def_opened) {
+    report_fatal_error(layout.error);
+    return 2;
+  }
+  std::vector<Finding> findings = lint_def(layout);
+  write_standard_output(format_findings(def_argument, findings));
+  return findings_exit_code(findings);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  if (arguments.size() >= 2 && arguments[1] == "--members") {
+    if (arguments.size() != 3 && arguments.size() != 4)
+      return usage();
+    return list_members(arguments[0], arguments[2], arguments.size() == 4 ? arguments[3] : "");
+  }
+  if (arguments.size() != 2 && arguments.size() != 3)
+    return usage();
+  bool def_opened = false;
+  int code = lint(arguments[0], arguments[1], def_opened);
+  if (arguments.size() == 2 || !def_opened)
+    return code;
+  return std::max(code, explain_run(arguments[0], arguments[1], arguments[2]));
+}

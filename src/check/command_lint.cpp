@@ -1,0 +1,136 @@
+#include "check/def_lint.h"
+#include "check/shown_text.h"
+#include "driver/text_rules.h"
+
+namespace {
+
+void warn(std::vector<Finding>& findings, int line_number, const std::string& text) {
+  findings.push_back({line_number, Severity::warning, text});
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string without_trailing_blanks(std::string text) {
+  while (!text.empty() && is_blank(text.back()))
+    text.pop_back();
+  return text;
+}
+
+// The end marker that belongs to a start marker, or empty.
+std::string end_marker_of(const std::string& line) {
+  if (equals_ignoring_case(line, "/lzhstart"))
+    return "/lzhend";
+  if (equals_ignoring_case(line, "/zipstart"))
+    return "/zipend";
+  return "";
+}
+
+void lint_start_marker(const DefLayout& layout, const DefSection& section, size_t start,
+                       std::vector<Finding>& findings) {
+  std::string line = without_last_character(layout.pieces[start].text);
+  std::string end_marker = end_marker_of(line);
+  if (end_marker.empty())
+    return;
+  for (size_t i = start + 1; i < section.block_end; ++i) {
+    if (equals_ignoring_case(without_last_character(layout.pieces[i].text), end_marker))
+      return;
+  }
+  std::string kind = end_marker == "/lzhend" ? "a ZIP archive" : "an LZH archive";
+  warn(findings, layout.pieces[start].line_number,
+       quoted(line) + " has no " + quoted(end_marker) + " in its section: for " + kind +
+           " every line after it is skipped, heads included, up to a " + quoted(end_marker) +
+           " or the end of the file");
+}
+
+void lint_marker_blanks(const DefPiece& piece, std::vector<Finding>& findings) {
+  std::string line = without_last_character(piece.text);
+  std::string trimmed = without_trailing_blanks(line);
+  if (trimmed.size() == line.size() || !is_block_marker(trimmed + "\n"))
+    return;
+  warn(findings, piece.line_number,
+       quoted(line) + " with blanks after it is no block marker: it is written to the batch "
+                      "file as a command line");
+}
+
+void lint_macros(const DefPiece& piece, const std::string& line, std::vector<Finding>& findings) {
+  for (const char* macro : {"$f", "$t", "$c"}) {
+    if (line.find(macro) == std::string::npos)
+      continue;
+    std::string upper = {'$', static_cast<char>(macro[1] - 'a' + 'A')};
+    warn(findings, piece.line_number,
+         quoted(macro) + " is no macro: macros are written in upper case (" + quoted(upper) + ")");
+  }
+}
+
+// The name of the program that a word runs, lower-cased: without its directory and without
+// ".exe" or ".com".
+std::string program_name(const std::string& word) {
+  std::string name = lower_ascii(word.substr(word.find_last_of("\\/:") + 1));
+  if (name.ends_with(".exe") || name.ends_with(".com"))
+    name.resize(name.size() - 4);
+  return name;
+}
+
+// The writer puts the configured archiver in place of the line's first "lha" (or "unzip")
+// when the line holds "lha " ("unzip "), written so, followed by a blank.
+void lint_archiver_word(const DefPiece& piece, const std::string& line, size_t start,
+                        const std::string& word, std::vector<Finding>& findings) {
+  std::string command = program_name(word);
+  if (command != "lha" && command != "unzip")
+    return;
+  size_t end = start + word.size();
+  bool blank_after = end < line.size() && line[end] == ' ';
+  size_t first = line.find(command);
+  bool rewritten = line.find(command + " ") != std::string::npos;
+  if (word == command && blank_after && first == start)
+    return;
+  std::string text;
+  if (word == command && blank_after)
+    text = "the writer puts the archiver in place of the first " + quoted(command) +
+           " of the line, at column " + std::to_string(first + 1) + ", not in place of this one";
+  else if (rewritten && first >= start && first < end)
+    text = "the writer puts the archiver in place of the " + quoted(command) + " inside " +
+           quoted(word) + ", and keeps the rest of the word";
+  else
+    text = quoted(word) + " is not rewritten for the configured archiver: the writer rewrites " +
+           quoted(command) + " only where it is written in lower case with a blank after it";
+  warn(findings, piece.line_number, text);
+}
+
+void lint_archiver_words(const DefPiece& piece, const std::string& line,
+                         std::vector<Finding>& findings) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i]))
+      ++i;
+    size_t start = i;
+    while (i < line.size() && !is_blank(line[i]))
+      ++i;
+    if (start < line.size() && line[start] == '@')
+      ++start;
+    if (start < i)
+      lint_archiver_word(piece, line, start, line.substr(start, i - start), findings);
+  }
+}
+
+} // namespace
+
+void lint_commands(const DefLayout& layout, std::vector<Finding>& findings) {
+  for (const DefSection& section : layout.sections) {
+    for (size_t i = section.block_start; i < section.block_end; ++i) {
+      const DefPiece& piece = layout.pieces[i];
+      if (is_block_marker(piece.text)) {
+        lint_start_marker(layout, section, i, findings);
+        continue;
+      }
+      std::string line = without_last_character(piece.text);
+      if (line.empty() || line[0] == ';')
+        continue;
+      lint_marker_blanks(piece, findings);
+      lint_macros(piece, line, findings);
+      lint_archiver_words(piece, line, findings);
+    }
+  }
+}

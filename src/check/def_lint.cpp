@@ -1,0 +1,45 @@
+#include "check/def_lint.h"
+
+#include "check/shown_text.h"
+
+namespace {
+
+// A line of more than 99 characters (its line end included) arrives in pieces.
+void lint_long_lines(const DefLayout& layout, std::vector<Finding>& findings) {
+  const std::vector<DefPiece>& pieces = layout.pieces;
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    if (pieces[i].line_number == pieces[i - 1].line_number &&
+        (i < 2 || pieces[i - 2].line_number != pieces[i].line_number))
+      findings.push_back({pieces[i].line_number, Severity::warning,
+                          "line is longer than 99 characters with its line end: the run reads "
+                          "it in pieces of 99 characters, each a line of its own"});
+  }
+}
+
+// The run removes the last character of a body line, which is a text character when the
+// file's last line has no line end.
+void lint_last_line_end(const DefLayout& layout, std::vector<Finding>& findings) {
+  if (layout.pieces.empty() || layout.sections.empty())
+    return;
+  const DefPiece& last = layout.pieces.back();
+  bool in_section = layout.pieces.size() > layout.sections.front().first_head;
+  if (last.kind != PieceKind::body || last.text.back() == '\n' || !in_section ||
+      last.text[0] == '#' || last.text[0] == ';')
+    return;
+  findings.push_back({last.line_number, Severity::warning,
+                      "the last line has no line end: the run removes its last character (" +
+                          quoted(last.text.substr(last.text.size() - 1)) +
+                          ") as it removes a line end"});
+}
+
+} // namespace
+
+std::vector<Finding> lint_def(const DefLayout& layout) {
+  std::vector<Finding> findings;
+  lint_header(layout, findings);
+  lint_sections(layout, findings);
+  lint_commands(layout, findings);
+  lint_long_lines(layout, findings);
+  lint_last_line_end(layout, findings);
+  return findings;
+}

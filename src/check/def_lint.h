@@ -1,0 +1,21 @@
+#pragma once
+// The lint of a DEF file: the pitfalls of the format, each reported at its line.
+#include <vector>
+
+#include "check/def_layout.h"
+#include "check/findings.h"
+
+// Every finding of the file.
+std::vector<Finding> lint_def(const DefLayout& layout);
+
+// The header: the format error, extension lines that declare other entries than they
+// appear to, entries declared twice, extension lines and heads that are lost.
+void lint_header(const DefLayout& layout, std::vector<Finding>& findings);
+
+// The heads: undeclared terms, operators, heads never tested or never reached, lines that
+// split a run of heads.
+void lint_sections(const DefLayout& layout, std::vector<Finding>& findings);
+
+// The command lines: block markers, macros in lower case, archiver commands that the
+// writer leaves alone or rewrites elsewhere.
+void lint_commands(const DefLayout& layout, std::vector<Finding>& findings);

@@ -1,0 +1,26 @@
+#include "check/fatal_report.h"
+
+#include "platform/console.h"
+#include "platform/host_process.h"
+
+std::string fatal_error_english(FatalError error) {
+  switch (error) {
+  case FatalError::none:
+    return "";
+  case FatalError::def_not_openable:
+    return "the DEF file cannot be opened";
+  case FatalError::def_format:
+    return "the DEF file's format is invalid";
+  case FatalError::undeclared_extension:
+    return "a condition names an extension that is not declared";
+  case FatalError::temporary_file:
+    return "the temporary file cannot be created";
+  }
+  return "";
+}
+
+void report_fatal_error(FatalError error) {
+  write_standard_output("the run ends with a fatal error, exit code 255: " +
+                        fatal_error_english(error) + ". Its message:\n");
+  console_write(fatal_error_message(error));
+}

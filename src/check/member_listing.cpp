@@ -1,0 +1,69 @@
+#include "check/member_listing.h"
+
+#include "check/fatal_report.h"
+#include "check/shown_text.h"
+#include "check/temporary_listing.h"
+#include "def/def_reader.h"
+#include "def/section_selection.h"
+#include "driver/preparation.h"
+#include "platform/binary_file.h"
+#include "platform/host_process.h"
+
+namespace {
+
+int fail(const std::string& text) {
+  write_standard_error("morvide-check: " + text + "\n");
+  return 2;
+}
+
+// The run never opens a ZIP archive itself; its lister does, and a lister that cannot
+// writes no members. The tool says so instead of listing none.
+bool archive_opens(const std::string& archive_path) {
+  BinaryReader reader;
+  bool opened = open_binary_reader(reader, archive_path);
+  if (opened)
+    close_binary_reader(reader);
+  return opened;
+}
+
+} // namespace
+
+int list_members(const std::string& program, const std::string& archive,
+                 const std::string& def_argument) {
+  RunState state;
+  if (def_argument.empty()) {
+    take_archive_path(state, archive);
+    complete_settings(state);
+  } else {
+    FatalError error = prepare_run(state, {program, archive, def_argument});
+    if (state.def_file_open)
+      close_def_file(state.def_file);
+    if (error != FatalError::none)
+      return fail(fatal_error_english(error));
+  }
+  if (!state.is_lzh && !state.is_zip) {
+    write_standard_error("morvide-check: the run lists no members: the archive path holds "
+                         "neither \".lzh\" nor \".zip\"\n");
+    return 0;
+  }
+  if (state.is_zip && !archive_opens(state.archive_path))
+    return fail("the archive " + quoted(archive) + " cannot be opened");
+
+  TemporaryListing listing;
+  if (state.is_zip && !start_temporary_listing(listing, state))
+    return fail("no temporary directory can be made for the listing file");
+  bool opened = false;
+  FatalError error = build_member_list(state, &opened);
+  end_temporary_listing(listing);
+  if (error != FatalError::none)
+    return fail("the listing file cannot be read: the lister " + quoted(state.archiver) +
+                " did not write it");
+  if (!opened)
+    return fail("the archive " + quoted(archive) + " cannot be opened");
+
+  std::string names;
+  for (const std::string& name : state.members.names)
+    names += shown_text(name) + "\n";
+  write_standard_output(names);
+  return 0;
+}

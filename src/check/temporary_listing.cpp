@@ -1,0 +1,17 @@
+#include "check/temporary_listing.h"
+
+#include "platform/temporary_file.h"
+
+bool start_temporary_listing(TemporaryListing& listing, RunState& state) {
+  listing.directory = make_temporary_directory();
+  if (listing.directory.empty())
+    return false;
+  state.list_path = listing.directory + "/morvide.tmp";
+  return true;
+}
+
+void end_temporary_listing(TemporaryListing& listing) {
+  if (!listing.directory.empty())
+    remove_temporary_directory(listing.directory);
+  listing.directory.clear();
+}

@@ -1,0 +1,184 @@
+// The lint of morvide-check on small DEF files, one a finding, run as a real process.
+#include <gtest/gtest.h>
+
+#include "check_test_support.h"
+
+namespace {
+
+struct Expected {
+  int line;
+  std::string severity; // "error" or "warning"
+  std::string text;     // a part of the finding's text
+};
+
+struct LintCase {
+  std::string name;
+  std::string def;
+  std::vector<Expected> findings;
+};
+
+const std::string long_command = "echo " + std::string(120, 'x') + "\n";
+
+const std::vector<LintCase> lint_cases = {
+    {"FormatErrorBeforeAnyExtensionLine",
+     "tmp=c:\\work\n; only comments here\n",
+     {{2, "error", "the file ends before its first extension line"}}},
+    {"FormatErrorWithoutClosingLine",
+     "; header\n*exe,com\n",
+     {{2, "error", "without a closing line"}}},
+    {"SectionHeadTakenAsClosingLine",
+     "*exe\n#exe=1\necho x\n",
+     {{2, "warning", "section head read as the closing line and dropped"}}},
+    {"ExtensionLineTakenAsClosingLineWhenTheTableIsFull",
+     "maxexps=1\n*exe\n*com\n\n#***\n",
+     {{3, "warning",
+       "extension line read as the closing line and dropped: the capacity of 1 "
+       "entries is used up"}}},
+    {"ExtensionLineAfterTheTableIsFull",
+     "maxexps=2\n*exe,com\n\n*txt\n#***\n",
+     {{4, "warning", "extension line after the extension table is full is passed over"}}},
+    {"ExtensionLineAfterTheClosingLine",
+     "*exe\n\n*com\n#***\n",
+     {{3, "warning", "extension line after the closing line on line 2 is passed over"}}},
+    {"ShortExtensionsOnTheFirstExtensionLine",
+     "*c  ,exe\n\n#***\n",
+     {{1, "warning",
+       "extensions shorter than three characters (\"c\") lose their padding on "
+       "the first extension line, whose spaces are removed: the line declares "
+       "\"c,e\"; put them on a further extension line, padded with spaces "
+       "(\"*c  \")"}}},
+    {"UnpaddedExtensionOnAFurtherLine",
+     "*exe\n*h,lzh\n\n#***\n",
+     {{2, "warning",
+       "extension \"h\" is not three characters long, and not padded with "
+       "spaces (\"h  \"): the line declares \"h,l\""}}},
+    {"ExtensionDeclaredTwice",
+     "*exe,com\n*c  ,EXE\n\n#***\n",
+     {{2, "warning", "extension \"EXE\" is declared twice (also \"exe\" on line 1)"}}},
+    {"TermThatNamesNoEntry",
+     "*exe,com\n\n#com=1,xyz=0\necho x\n",
+     {{3, "error", "term \"xyz\" names no declared extension"}}},
+    {"UnpaddedTermOfAShortEntry",
+     "*exe\n*c  \n\n#c=1\necho $C\n",
+     {{4, "error",
+       "\"c  \" is declared, and a condition names it with its padding: write "
+       "\"#c  =1\""}}},
+    {"ConditionCutInsideATerm",
+     "*exe\n\n#ex\necho x\n",
+     {{3, "error", "the condition ends inside the term \"ex\""}}},
+    {"ConditionHeadWithoutCondition",
+     "*exe\n\n#\necho x\n",
+     {{3, "error", "condition head without a condition"}}},
+    {"ControlByteInATermIsShownEscaped",
+     "*exe\n\n#e\x01x=1\necho x\n",
+     {{3, "error", "term \"e\\x01x\" names no declared extension"}}},
+    {"OperatorThatIsNoneOfTheFour",
+     "*exe\n\n#exe=2\necho x\n",
+     {{3, "warning", "\"=2\" after \"exe\" is no operator: the condition never holds"}}},
+    {"ArchiveNameHeadAfterTheFirstConditionHead",
+     "*exe\n\n#exe=1\necho a\n!game.lzh\necho b\n",
+     {{5, "warning",
+       "archive-name head after the first condition head (line 3) is never "
+       "tested"}}},
+    {"CommentLineBetweenTwoHeads",
+     "*exe\n\n#exe=1\n; run it\n#exe=0\necho x\n",
+     {{4, "warning",
+       "comment line between the heads on lines 3 and 5 ends the first head's "
+       "section with an empty command block"}}},
+    {"StartMarkerWithoutEndMarker",
+     "*exe\n\n#***\n/lzhstart\nlha x $F\n",
+     {{4, "warning", "\"/lzhstart\" has no \"/lzhend\" in its section: for a ZIP archive"}}},
+    {"MarkerWithTrailingBlanks",
+     "*exe\n\n#***\n/zipstart\necho x\n/zipend \n/zipend\n",
+     {{6, "warning", "\"/zipend \" with blanks after it is no block marker"}}},
+    {"MacrosInLowerCase",
+     "*exe\n\n#***\necho $f $t $c\n",
+     {{4, "warning", "\"$f\" is no macro: macros are written in upper case (\"$F\")"},
+      {4, "warning", "\"$t\" is no macro"},
+      {4, "warning", "\"$c\" is no macro"}}},
+    {"ArchiverCommandInUpperCase",
+     "*exe\n\n#***\nLHA x $F\n",
+     {{4, "warning", "\"LHA\" is not rewritten for the configured archiver"}}},
+    {"ArchiverCommandWithoutABlank",
+     "*exe\n\n#***\nlha.exe x $F\nunzip\n",
+     {{4, "warning", "\"lha.exe\" is not rewritten for the configured archiver"},
+      {5, "warning", "\"unzip\" is not rewritten for the configured archiver"}}},
+    {"ArchiverReplacedElsewhereInTheLine",
+     "*exe\n\n#***\nc:\\lhatool\\lha x $F\necho lhasa; lha x $F\n",
+     {{4, "warning", "in place of the \"lha\" inside \"c:\\lhatool\\lha\""},
+      {5, "warning",
+       "in place of the first \"lha\" of the line, at column 6, not in place of "
+       "this one"}}},
+    {"SectionAfterAlwaysHead",
+     "*exe\n\n#***\necho a\n#exe=1\necho b\n",
+     {{5, "warning",
+       "this section can never be chosen: the head \"#***\" on line 3 always "
+       "holds before it"}}},
+    {"LineLongerThan99Characters",
+     "*exe\n\n#***\n" + long_command,
+     {{4, "warning", "line is longer than 99 characters"}}},
+    {"SectionHeadInTheHeader",
+     "#exe=1\n*exe\n\n#***\n",
+     {{1, "warning", "section head in the header is ignored"}}},
+    {"LastLineWithoutLineEnd",
+     "*exe\n\n#***\ndir $T",
+     {{4, "warning",
+       "the last line has no line end: the run removes its last character "
+       "(\"T\")"}}},
+};
+
+class Lint : public testing::TestWithParam<LintCase> {};
+
+TEST_P(Lint, ReportsTheFinding) {
+  const LintCase& c = GetParam();
+  CheckWorkspace w;
+  write_file(w.def, c.def);
+  ProcessResult result = w.run({"a.def"});
+  std::vector<std::string> lines = lines_of(result.out);
+  ASSERT_EQ(lines.size(), c.findings.size()) << result.out;
+  int expected_code = 1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Expected& e = c.findings[i];
+    std::string prefix = "a.def:" + std::to_string(e.line) + ": " + e.severity + ": ";
+    EXPECT_TRUE(lines[i].starts_with(prefix)) << lines[i];
+    EXPECT_NE(lines[i].find(e.text), std::string::npos) << lines[i];
+    if (e.severity == "error")
+      expected_code = 2;
+  }
+  EXPECT_EQ(result.exit_code, expected_code);
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, Lint, testing::ValuesIn(lint_cases),
+                         [](const testing::TestParamInfo<LintCase>& info) {
+                           return info.param.name;
+                         });
+
+// The example DEF file of the format's description, which uses every kind of line well.
+TEST(LintClean, WellFormedFileHasNoFindings) {
+  CheckWorkspace w;
+  write_file(w.def, "; archive actions\nTMP = C:\\WORK\nmaxexps=20\nsilent on\n"
+                    "*lzh,exe,com,txt\n*c  ,h  ,doc\n\n!setup.lzh\ncd $T\n#exe=1\n#com=1\n"
+                    "cd $T\n$C\n#txt>1\n/lzhstart\nlha v $F\n/lzhend\n#***\ndir $T\n");
+  ProcessResult result = w.run({w.def});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(LintClean, FindingsNameTheDefArgumentAsGiven) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n\n#***\nLHA x $F\n");
+  ProcessResult result = w.run({"./a.def"});
+  EXPECT_TRUE(result.out.starts_with("./a.def:4: warning: ")) << result.out;
+}
+
+TEST(LintClean, DefFileThatCannotBeOpenedIsTheRunsFatalError) {
+  CheckWorkspace w;
+  ProcessResult result = w.run({"missing.def"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.out.find("the DEF file cannot be opened"), std::string::npos) << result.out;
+  // The run's own message, in Shift-JIS: "ERROR:DEF" and its katakana.
+  EXPECT_NE(result.out.find("ERROR:DEF\xcc\xa7\xb2\xd9"), std::string::npos) << result.out;
+}
+
+} // namespace
