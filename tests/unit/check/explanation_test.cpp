@@ -1,0 +1,285 @@
+// The explanation of a generation run by morvide-check, on LZH archives built for the
+// purpose and a real ZIP archive, run as a real process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "check_test_support.h"
+#include "support/lzh_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has_line(const std::string& out, const std::string& line) {
+  for (const std::string& l : lines_of(out)) {
+    if (l == line)
+      return true;
+  }
+  return false;
+}
+
+// A host path as a DOS directory of drive C (the host root): "C:\tmp\x".
+std::string dos_of(const std::string& host_path) {
+  std::string dos = "C:";
+  for (char c : host_path)
+    dos += c == '/' ? '\\' : c;
+  return dos;
+}
+
+struct HeadCase {
+  std::string head;
+  std::string why;   // what the explanation says of the head on line 3
+  std::string batch; // the batch line of the chosen section
+};
+
+// Members "A.COM" and "B.TXT", entries "exe", "com" and "txt".
+const std::vector<HeadCase> head_cases = {
+    {"exe+com=1", "exe+com have 1 member (exe 0, com 1), needs 1: chosen, $C = \"A.COM\"",
+     "echo [A.COM]"},
+    {"exe+com+txt>1", "exe+com+txt have 2 members (exe 0, com 1, txt 1), needs more than 1: chosen",
+     "echo []"},
+    {"exe=0", "exe has 0 members, needs 0: chosen", "echo []"},
+    {"exe=0,com=1", "exe has 0 members, needs 0; com has 1 member, needs 1: chosen, $C = \"A.COM\"",
+     "echo [A.COM]"},
+    {"com=1,txt=0", "com has 1 member, needs 1; txt has 1 member, needs 0: not chosen",
+     "echo none"},
+    {"exe=1", "exe has 0 members, needs 1: not chosen", "echo none"},
+    {"exe=2", "exe has 0 members, \"=2\" is no operator: not chosen", "echo none"},
+};
+
+class ExplainHead : public testing::TestWithParam<HeadCase> {};
+
+TEST_P(ExplainHead, SaysWhyTheHeadHoldsOrNot) {
+  const HeadCase& c = GetParam();
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"A.COM", "x", 0}, {"B.TXT", "y", 0}}));
+  write_file(w.def, "*exe,com,txt\n\n#" + c.head + "\necho [$C]\n#***\necho none\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "  line 3: #" + c.head + ": " + c.why)) << result.out;
+  bool first_chosen = c.batch != "echo none";
+  if (!first_chosen) {
+    EXPECT_TRUE(has_line(result.out, "  line 5: #***: *** always holds: chosen")) << result.out;
+  }
+  EXPECT_TRUE(has_line(result.out, std::string("chosen: the section of the head on line ") +
+                                       (first_chosen ? "3" : "5")))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  " + c.batch)) << result.out;
+  EXPECT_EQ(result.exit_code, c.head == "exe=2" ? 1 : 0) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(MemberSet, ExplainHead, testing::ValuesIn(head_cases));
+
+TEST(Explain, ShowsSettingsMembersCountsHeadsAndTheBatchFile) {
+  CheckWorkspace w;
+  fs::create_directory(w.tmp + "/$mvtmp1$");
+  write_file(w.dir / "game.lzh",
+             lzh_archive({{"A.COM", "x", 0}, {"B.TXT", "y", 1}, {"C.DAT", "z", 2}}));
+  write_file(w.def, "silent=on\n*exe,com,txt\n\n!setup.lzh\necho s\n#exe=1\n#exe+com=1\n"
+                    "lha e $F $T\\\ncd $T\n$C\n#***\n");
+  ProcessResult result = w.run({"a.def", "GAME.LZH"});
+  std::string work_dir = w.tmp + "\\$mvtmp2$";
+  std::string cwd = dos_of(w.dir.path);
+  EXPECT_EQ(result.out, "settings:\n"
+                        "  archive: game.lzh (LZH: the members come from its headers)\n"
+                        "  work area: " +
+                            w.tmp + "\n  work directory: " + work_dir +
+                            " (not created here)\n"
+                            "  batch file: " +
+                            w.tmp + "\\$mvtmp2$.bat\n" +
+                            "  archiver: lha.exe\n"
+                            "  silent mode: on\n"
+                            "  starting directory: " +
+                            cwd + "\n  interpreter (COMSPEC): " + program_path("mvcommand") +
+                            "\n"
+                            "  capacity: 50\n"
+                            "  entries (3): \"exe\", \"com\", \"txt\"\n"
+                            "members (3):\n"
+                            "  A.COM: counts for \"com\"\n"
+                            "  B.TXT: counts for \"txt\"\n"
+                            "  C.DAT: no entry\n"
+                            "counts:\n"
+                            "  \"exe\": 0\n"
+                            "  \"com\": 1\n"
+                            "  \"txt\": 1\n"
+                            "heads examined:\n"
+                            "  line 4: !setup.lzh: the archive path does not end with "
+                            "\"setup.lzh\": not chosen\n"
+                            "  line 6: #exe=1: exe has 0 members, needs 1: not chosen\n"
+                            "  line 7: #exe+com=1: exe+com have 1 member (exe 0, com 1), "
+                            "needs 1: chosen, $C = \"A.COM\"\n"
+                            "chosen: the section of the head on line 7\n"
+                            "batch file " +
+                            w.tmp + "\\$mvtmp2$.bat:\n" +
+                            "  @echo off\n"
+                            "  lha.exe e game.lzh " +
+                            work_dir + "\\ > NUL\n  \n  cd " + work_dir + "\n  A.COM\n  C:\n  cd " +
+                            cwd.substr(2) + "\n  morvide /r a.def\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(Explain, SingleMemberAndExtensionsThatCountOrNot) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh",
+             lzh_archive({{"GAME.EXE", "x", 0}, {"PROG.TAR.GZ", "y", 0}, {"READ.ME", "z", 0}}));
+  write_file(w.def, "*com,exe\n*me \n\n#me =1\n#exe=1\n$C\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "  GAME.EXE: counts for \"exe\"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  PROG.TAR.GZ: no entry")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  READ.ME: counts for \"me \"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  line 4: #me =1: \"me \" has 1 member, needs 1: chosen, "
+                                   "$C = \"READ.ME\""))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  READ.ME")) << result.out;
+}
+
+TEST(Explain, ArchiveNameHeadsChooseBeforeAnyMemberList) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n\n!other.lzh\necho o\n!GAME.LZH\necho g\n#***\n");
+  // The archive does not exist: an archive-name head never needs it.
+  ProcessResult result = w.run({"a.def", "c:\\dl\\game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "members: not listed, since the run reaches no condition head"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  line 3: !other.lzh: the archive path does not end with "
+                                   "\"other.lzh\": not chosen"))
+      << result.out;
+  EXPECT_TRUE(
+      has_line(result.out, "  line 5: !GAME.LZH: the archive path ends with \"GAME.LZH\": chosen"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  echo g")) << result.out;
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(Explain, ArchiveNameThatFirstOccursBeforeTheEnd) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n\n!game.lzh\necho g\n");
+  ProcessResult result = w.run({"a.def", "c:\\game.lzh\\game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "  line 3: !game.lzh: \"game.lzh\" first occurs in the "
+                                   "archive path before its end: not chosen"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "no section is chosen: the run writes no batch file, "
+                                   "removes its work directory and ends with exit code 0"))
+      << result.out;
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(Explain, UndeclaredTermEndsTheRunWithItsFatalError) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"A.COM", "x", 0}}));
+  write_file(w.def, "*exe,com\n\n#exe=0,xyz=1\necho x\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(result.out.starts_with("a.def:3: error: term \"xyz\" names no declared extension"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  line 3: #exe=0,xyz=1: exe has 0 members, needs 0; "
+                                   "\"xyz\" names no declared extension: the run ends with a "
+                                   "fatal error"))
+      << result.out;
+  EXPECT_TRUE(result.out.ends_with("the run ends with a fatal error, exit code 255: a condition "
+                                   "names an extension that is not declared. Its message:\n" +
+                                   undeclared_extension_sjis))
+      << result.out;
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+TEST(Explain, FormatErrorIsAFindingAndTheRunsFatalError) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(result.out.starts_with("a.def:1: error: ")) << result.out;
+  EXPECT_NE(result.out.find("exit code 255: the DEF file's format is invalid."), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+TEST(Explain, AllWorkDirectoryNamesTakenStopsTheRun) {
+  CheckWorkspace w;
+  for (char digit = '1'; digit <= '9'; ++digit)
+    fs::create_directory(w.tmp + "/$mvtmp" + digit + "$");
+  write_file(w.def, "*exe\n\n#***\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_NE(result.out.find("the run stops before it chooses a section: the work directory "
+                            "names \"$mvtmp1$\" to \"$mvtmp9$\" are all taken"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("the temporary file cannot be created"), std::string::npos);
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+TEST(Explain, ControlBytesInAMemberNameNeverReachTheOutput) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"A\x01\x1b.COM", "x", 0}}));
+  write_file(w.def, "*com\n\n#com=1\necho [$C]\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "  A\\x01\\x1B.COM: counts for \"com\"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  line 3: #com=1: com has 1 member, needs 1: chosen, $C is "
+                                   "empty: the member name \"A\\x01\\x1B.COM\" is not put into "
+                                   "a command line"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  echo []")) << result.out;
+  EXPECT_EQ(result.out.find('\x01'), std::string::npos);
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+}
+
+TEST(Explain, LzhRunCreatesNothing) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"A.COM", "x", 0}}));
+  write_file(w.def, "*com\n\n#com=1\nlha e $F $T\\\n");
+  std::vector<std::string> before = tree_of(w.dir.path);
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(tree_of(w.dir.path), before);
+}
+
+bool zip_tools_built() {
+  return fs::exists(program_path("mvcommand")) &&
+         fs::exists(std::string(MORVIDE_ADAPTER_DIR) + "/unzip");
+}
+
+// A ZIP archive made by zip, listed through the interpreter and the unzip adapter into a
+// temporary listing file that goes afterwards.
+TEST(Explain, ZipRunListsThroughTheListerAndLeavesNothingBehind) {
+  if (!zip_tools_built())
+    GTEST_SKIP() << "mvcommand or the unzip adapter is not built";
+  CheckWorkspace w;
+  fs::create_directory(w.dir / "files");
+  write_file(w.dir / "files/A.COM", "x");
+  write_file(w.dir / "files/a long member name.txt", "y");
+  ProcessResult zipped =
+      run_program({"/usr/bin/zip", "-q", w.dir / "game.zip", "A.COM", "a long member name.txt"}, {},
+                  w.dir / "files");
+  ASSERT_EQ(zipped.exit_code, 0) << zipped.err;
+  write_file(w.def, "*com,txt\n\n#com=0\necho no\n#txt=1\nunzip $F -d $T\necho [$C]\n");
+  std::vector<std::string> before = tree_of(w.dir.path);
+  ProcessResult result = w.run({"a.def", "game.zip"});
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_TRUE(has_line(result.out, "  listing file: " + w.tmp +
+                                       "\\$mvtmp1$\\morvide.tmp (here a temporary file, removed "
+                                       "afterwards)"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  a long member name.txt: counts for \"txt\"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  line 5: #txt=1: txt has 1 member, needs 1: chosen, $C = "
+                                   "\"a long member name.txt\""))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  unzip.exe game.zip -d " + w.tmp + "\\$mvtmp1$"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  echo [\"a long member name.txt\"]")) << result.out;
+  EXPECT_EQ(tree_of(w.dir.path), before);
+}
+
+TEST(Explain, ZipListerThatWritesNoListingIsTheRunsFatalError) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.zip", "not looked at");
+  write_file(w.def, "*com\n\n#com=1\necho x\n");
+  std::vector<std::string> before = tree_of(w.dir.path);
+  ProcessResult result = w.run({"a.def", "game.zip"}, {{"COMSPEC", test_tool_path("record_args")}});
+  EXPECT_NE(result.out.find("the listing file cannot be read: the lister \"unzip.exe\" did not "
+                            "write it"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("exit code 255: the temporary file cannot be created."),
+            std::string::npos);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(tree_of(w.dir.path), before);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// morvide-check --members on real LZH archives, archives built for the purpose and a ZIP
+// archive made by zip, run as a real process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/lzh_walker.h"
+#include "check_test_support.h"
+#include "driver/run_state.h"
+#include "support/lzh_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names as the walk gives them, one a line as the tool writes them.
+std::string walk_listing(const std::string& archive) {
+  RunState state;
+  state.archive_path = archive;
+  read_lzh_members(state);
+  std::string listing;
+  for (const std::string& name : state.members.names)
+    listing += escaped(name) + "\n";
+  return listing;
+}
+
+TEST(Members, CorpusArchivesListWhatTheWalkGives) {
+  CheckWorkspace w;
+  int archives = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus_path("lzh"))) {
+    if (entry.path().extension() != ".lzh")
+      continue;
+    ++archives;
+    std::string archive = entry.path().string();
+    ProcessResult result = w.run({"--members", archive});
+    EXPECT_EQ(result.exit_code, 0) << archive << result.err;
+    EXPECT_EQ(result.out, walk_listing(archive)) << archive;
+  }
+  EXPECT_GT(archives, 20);
+}
+
+TEST(Members, CorpusArchivesWithKnownNames) {
+  CheckWorkspace w;
+  EXPECT_EQ(w.run({"--members", corpus_path("lzh/lha213/lh5.lzh")}).out, "GPL-2\n");
+  EXPECT_EQ(w.run({"--members", corpus_path("lzh/explzh_723/h0_subdir.lzh")}).out,
+            "subdir\\\nsubdir\\subdir2\\\nsubdir\\subdir2\\hello.txt\n");
+  // A level-2 header whose first extended header is not the name: the walk's own bytes.
+  std::string odd = w.run({"--members", corpus_path("lzh/unlha32/lh2.lzh")}).out;
+  EXPECT_EQ(odd, walk_listing(corpus_path("lzh/unlha32/lh2.lzh")));
+  EXPECT_NE(odd.find("\\x03"), std::string::npos) << odd;
+}
+
+TEST(Members, ControlBytesAreWrittenAsHexEscapes) {
+  CheckWorkspace w;
+  write_file(w.dir / "odd.lzh", lzh_archive({{"A\x01"
+                                              "B.TXT",
+                                              "x", 0},
+                                             {"LINE\nFEED", "y", 0},
+                                             {"DEL\x7f.\x8a\x9f", "z", 1}}));
+  ProcessResult result = w.run({"--members", "ODD.LZH"});
+  EXPECT_EQ(result.out, "A\\x01B.TXT\nLINE\\x0A\nDEL\\x7F.\x8a\x9f\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(Members, ArchiveThatCannotBeOpened) {
+  CheckWorkspace w;
+  fs::create_directory(w.dir / "dir.lzh");
+  for (std::string archive : {"missing.lzh", "dir.lzh", "missing.zip"}) {
+    ProcessResult result = w.run({"--members", archive});
+    EXPECT_EQ(result.exit_code, 2) << archive;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "morvide-check: the archive \"" + archive + "\" cannot be opened\n");
+  }
+}
+
+TEST(Members, PathOfNeitherKindListsNothing) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.arc", "x");
+  ProcessResult result = w.run({"--members", "game.arc"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("neither \".lzh\" nor \".zip\""), std::string::npos);
+}
+
+TEST(Members, ZipArchiveMadeByZip) {
+  if (!fs::exists(program_path("mvcommand")) ||
+      !fs::exists(std::string(MORVIDE_ADAPTER_DIR) + "/unzip"))
+    GTEST_SKIP() << "mvcommand or the unzip adapter is not built";
+  CheckWorkspace w;
+  fs::create_directories(w.dir / "files/sub");
+  write_file(w.dir / "files/B.TXT", "b");
+  write_file(w.dir / "files/a member with a long name.doc", "a");
+  write_file(w.dir / "files/sub/C.EXE", "c");
+  ProcessResult zipped = run_program({"/usr/bin/zip", "-q", "-r", w.dir / "game.zip", "B.TXT",
+                                      "a member with a long name.doc", "sub"},
+                                     {}, w.dir / "files");
+  ASSERT_EQ(zipped.exit_code, 0) << zipped.err;
+  std::vector<std::string> before = tree_of(w.dir.path);
+  ProcessResult result = w.run({"--members", "GAME.ZIP"});
+  EXPECT_EQ(result.out, "B.TXT\na member with a long name.doc\nsub/\nsub/C.EXE\n") << result.err;
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(tree_of(w.dir.path), before);
+}
+
+TEST(Members, DefFilesArchiverKeyNamesTheLister) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.zip", "x");
+  write_file(w.def, "ziparc=c:\\bin\\lister.exe\n*exe\n\n");
+  std::string record = w.dir / "record";
+  EnvChanges lister = {{"COMSPEC", test_tool_path("record_args")}, {"RECORD_ARGS_FILE", record}};
+  ProcessResult result = w.run({"--members", "game.zip", "a.def"}, lister);
+  // The stand-in interpreter writes no listing file.
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.err, "morvide-check: the listing file cannot be read: the lister "
+                        "\"c:\\bin\\lister.exe\" did not write it\n");
+  std::vector<std::string> recorded = lines_of(read_file(record));
+  ASSERT_GE(recorded.size(), 3u);
+  EXPECT_EQ(recorded[1], "/c");
+  EXPECT_TRUE(recorded[2].starts_with("c:\\bin\\lister.exe -v game.zip>" + w.tmpdir + "/morvide-"))
+      << recorded[2];
+  EXPECT_TRUE(recorded[2].ends_with("/morvide.tmp")) << recorded[2];
+  EXPECT_TRUE(fs::is_empty(w.tmpdir));
+
+  // Without the DEF file the default lister runs.
+  fs::remove(record);
+  result = w.run({"--members", "game.zip"}, lister);
+  EXPECT_TRUE(lines_of(read_file(record))[2].starts_with("unzip.exe -l game.zip>"));
+}
+
+TEST(Members, DefFileThatEndsTheRun) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n");
+  ProcessResult result = w.run({"--members", "game.lzh", "a.def"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.err, "morvide-check: the DEF file's format is invalid\n");
+}
+
+TEST(Usage, WrongArgumentsGiveTheUsage) {
+  CheckWorkspace w;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"--members"}, {"a", "b", "c"}}) {
+    ProcessResult result = w.run(arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_TRUE(result.err.starts_with("usage: morvide-check DEF [ARCHIVE]\n")) << result.err;
+  }
+}
+
+} // namespace
