@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "command/command_line.h"
+#include "platform/ascii_case.h"
 #include "platform/environment.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 std::string variable_value(const std::string& name) {
   if (std::optional<std::string> value = environment_lookup(name))
     return *value;
-  return environment_value(ascii_upper_text(name));
+  return environment_value(upper_ascii(name));
 }
 
 } // namespace

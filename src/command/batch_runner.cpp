@@ -4,6 +4,7 @@
 #include "command/command_line.h"
 #include "command/command_runner.h"
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool go_to_label(CommandState& state, const std::string& label) {
       continue;
     std::string name = text.substr(1);
     name = name.substr(0, name.find_first_of(" \t\n"));
-    if (equals_ignoring_ascii_case(name, label))
+    if (equals_ignoring_case(name, label))
       return true;
   }
   frame.ended = true;

@@ -5,6 +5,7 @@
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -38,7 +39,7 @@ int run_dir(CommandState&, const CommandName& command) {
   std::vector<std::string> words = split_words(command.argument);
   bool wide = false;
   for (const std::string& word : words) {
-    if (is_switch_word(word) && equals_ignoring_ascii_case(word.substr(1), "W"))
+    if (is_switch_word(word) && equals_ignoring_case(word.substr(1), "W"))
       wide = true;
   }
   std::vector<std::string> paths = non_switch_words(words);

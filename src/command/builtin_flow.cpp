@@ -5,6 +5,7 @@
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -73,18 +74,18 @@ int run_if(CommandState& state, const CommandName& command) {
   const std::string& text = command.argument;
   size_t position = 0;
   std::string word = next_word(text, position, true);
-  bool negate = equals_ignoring_ascii_case(word, "NOT");
+  bool negate = equals_ignoring_case(word, "NOT");
   if (negate)
     word = next_word(text, position, true);
   bool holds = false;
-  if (equals_ignoring_ascii_case(word, "ERRORLEVEL")) {
+  if (equals_ignoring_case(word, "ERRORLEVEL")) {
     int level = 0;
     if (!parse_number(next_word(text, position, false), level)) {
       print_message("Syntax error");
       return 1;
     }
     holds = state.errorlevel >= level;
-  } else if (equals_ignoring_ascii_case(word, "EXIST")) {
+  } else if (equals_ignoring_case(word, "EXIST")) {
     holds = file_exists(without_quotes(next_word(text, position, false)));
   } else {
     skip_blanks(text, position);

@@ -1,6 +1,7 @@
 #include "command/builtin_session.h"
 
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/environment_update.h"
 #include "platform/host_process.h"
 
@@ -12,9 +13,9 @@ int run_echo(CommandState& state, const CommandName& command) {
   std::string word = trim_blanks(command.argument);
   if (word.empty())
     print_text(state.echo_on ? "ECHO is on\n" : "ECHO is off\n");
-  else if (equals_ignoring_ascii_case(word, "ON"))
+  else if (equals_ignoring_case(word, "ON"))
     state.echo_on = true;
-  else if (equals_ignoring_ascii_case(word, "OFF"))
+  else if (equals_ignoring_case(word, "OFF"))
     state.echo_on = false;
   else
     print_text(command.argument + "\n");
@@ -36,7 +37,7 @@ int run_set(CommandState&, const CommandName& command) {
     print_message("Syntax error");
     return 1;
   }
-  std::string name = ascii_upper_text(text.substr(0, equals));
+  std::string name = upper_ascii(text.substr(0, equals));
   std::string value = text.substr(equals + 1);
   if (value.empty())
     unset_environment_value(name);

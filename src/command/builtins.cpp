@@ -4,6 +4,7 @@
 #include "command/builtin_files.h"
 #include "command/builtin_flow.h"
 #include "command/builtin_session.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool is_builtin_name(const std::string& name) {
 }
 
 BuiltinFunction find_builtin(const std::string& name) {
-  std::string upper = ascii_upper_text(name);
+  std::string upper = upper_ascii(name);
   for (const Builtin& builtin : builtin_table) {
     if (upper == builtin.name)
       return builtin.function;

@@ -146,18 +146,6 @@ CommandName split_command_name(const std::string& text) {
   return command;
 }
 
-std::string ascii_upper_text(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-bool equals_ignoring_ascii_case(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && ascii_upper_text(a) == ascii_upper_text(b);
-}
-
 std::string trim_blanks(const std::string& text) {
   size_t first = 0;
   while (first < text.size() && is_blank(text[first]))

@@ -40,9 +40,5 @@ struct CommandName {
 // text behind that one character.
 CommandName split_command_name(const std::string& text);
 
-// ASCII letters upper-cased.
-std::string ascii_upper_text(std::string text);
-bool equals_ignoring_ascii_case(const std::string& a, const std::string& b);
-
 // The text without leading and trailing blanks and tabs.
 std::string trim_blanks(const std::string& text);

@@ -9,6 +9,7 @@
 #include "command/command_line.h"
 #include "command/interpreter_output.h"
 #include "command/program_lookup.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/environment_update.h"
@@ -129,7 +130,7 @@ void run_command_line(CommandState& state, const std::string& line) {
   std::string text = trim_blanks(line);
   while (!text.empty() && text[0] == '@')
     text = trim_blanks(text.substr(1));
-  if (text.empty() || equals_ignoring_ascii_case(split_command_name(text).name, "REM"))
+  if (text.empty() || equals_ignoring_case(split_command_name(text).name, "REM"))
     return;
   run_pipeline(state, split_pipeline(text));
 }

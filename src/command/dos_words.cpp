@@ -1,6 +1,7 @@
 #include "command/dos_words.h"
 
 #include "command/command_line.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 
@@ -55,5 +56,5 @@ bool holds_separator(const std::string& name) {
 
 bool ends_with_ignoring_case(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
-         equals_ignoring_ascii_case(text.substr(text.size() - suffix.size()), suffix);
+         equals_ignoring_case(text.substr(text.size() - suffix.size()), suffix);
 }

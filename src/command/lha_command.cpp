@@ -1,6 +1,7 @@
 #include "command/lha_command.h"
 
 #include "command/dos_words.h"
+#include "platform/ascii_case.h"
 
 LhaCommand parse_lha_command(const std::vector<std::string>& words) {
   LhaCommand parsed;
@@ -12,7 +13,7 @@ LhaCommand parse_lha_command(const std::vector<std::string>& words) {
     return parsed;
   }
   const std::string& word = words[i++];
-  char letter = word.size() == 1 ? static_cast<char>(word[0] | 0x20) : 0;
+  char letter = word.size() == 1 ? ascii_lower(word[0]) : 0;
   if (letter != 'e' && letter != 'x' && letter != 'l' && letter != 'v' && letter != 't') {
     parsed.error = "command '" + word + "' is not supported (e, x, l, v and t are)";
     return parsed;

@@ -8,6 +8,7 @@
 #include "command/command_runner.h"
 #include "command/command_state.h"
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   initialize_command_state(state);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (equals_ignoring_ascii_case(arguments[i], "/C")) {
+    if (equals_ignoring_case(arguments[i], "/C")) {
       run_command_line(
           state, joined_line({arguments.begin() + static_cast<long>(i) + 1, arguments.end()}));
       return state.errorlevel;

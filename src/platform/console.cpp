@@ -7,21 +7,15 @@
 #include <cstdlib>
 #include <optional>
 
-namespace {
+#include "platform/ascii_case.h"
 
-std::string ascii_lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
+namespace {
 
 bool locale_is_utf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
     if (value && value[0] != '\0') {
-      std::string locale = ascii_lower(value);
+      std::string locale = lower_ascii(value);
       return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
     }
   }
@@ -30,7 +24,7 @@ bool locale_is_utf8() {
 
 bool console_wants_utf8() {
   const char* forced = std::getenv("MORVIDE_CONSOLE");
-  std::string mode = forced ? ascii_lower(forced) : "";
+  std::string mode = forced ? lower_ascii(forced) : "";
   if (mode == "utf-8")
     return true;
   if (mode == "sjis")

@@ -3,26 +3,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/ascii_case.h"
 #include "platform/drives.h"
 
 namespace {
 
 bool is_sjis_lead_byte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-char ascii_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i]))
-      return false;
-  }
-  return true;
 }
 
 bool is_ascii_letter(char c) {
@@ -60,7 +47,7 @@ std::string find_on_disk(const std::string& host_dir, const std::string& name) {
     std::string candidate = entry->d_name;
     if (candidate == "." || candidate == "..")
       continue;
-    if (equal_ignoring_ascii_case(candidate, name) && (!found || candidate < best)) {
+    if (equals_ignoring_case(candidate, name) && (!found || candidate < best)) {
       best = candidate;
       found = true;
     }
@@ -72,9 +59,9 @@ std::string find_on_disk(const std::string& host_dir, const std::string& name) {
 // NUL or CON, any case, any extension.
 DosDevice device_named(const std::string& component) {
   std::string stem = component.substr(0, component.find('.'));
-  if (equal_ignoring_ascii_case(stem, "NUL"))
+  if (equals_ignoring_case(stem, "NUL"))
     return DosDevice::null_device;
-  if (equal_ignoring_ascii_case(stem, "CON"))
+  if (equals_ignoring_case(stem, "CON"))
     return DosDevice::console;
   return DosDevice::none;
 }

@@ -7,13 +7,10 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 
 namespace {
-
-char ascii_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // '*' any run of bytes, '?' one byte, ASCII case ignored.
 bool glob_matches(const std::string& pattern, const std::string& name) {

@@ -9,21 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
+
 namespace {
-
-char ascii_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ascii_upper(a[i]) != ascii_upper(b[i]))
-      return false;
-  }
-  return true;
-}
 
 bool write_all(int handle, const char* data, size_t size) {
   while (size > 0) {
@@ -72,7 +60,7 @@ std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,
     std::string candidate = entry->d_name;
     if (candidate == "." || candidate == "..")
       continue;
-    if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best))
+    if (equals_ignoring_case(candidate, name) && (!best || candidate < *best))
       best = candidate;
   }
   closedir(dir);

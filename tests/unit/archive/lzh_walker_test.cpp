@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/lzh_walker.h"
+#include "platform/ascii_case.h"
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
 
@@ -298,11 +299,7 @@ TEST(LzhWalker, FindsTheArchiveWhateverTheCaseOfItsPath) {
   TempDir dir;
   std::filesystem::create_directory(dir / "DL");
   write_file(dir / "DL/GAME.LZH", lzh_archive(three_levels));
-  std::string lowered = dir / "dl/game.lzh";
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string lowered = lower_ascii(dir / "dl/game.lzh");
   EXPECT_EQ(walk_path(lowered).names, three_names);
 }
 
