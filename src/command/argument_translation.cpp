@@ -1,6 +1,7 @@
 #include "command/argument_translation.h"
 
 #include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/host_files.h"
 
 namespace {
@@ -14,8 +15,7 @@ bool holds_backslash(const std::string& word) {
 }
 
 bool starts_with_drive(const std::string& word) {
-  return word.size() >= 2 && word[1] == ':' &&
-         ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+  return word.size() >= 2 && word[1] == ':' && drive_of_letter(word[0]) >= 0;
 }
 
 } // namespace

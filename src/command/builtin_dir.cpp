@@ -26,7 +26,7 @@ std::string right_aligned(const std::string& text, size_t width) {
 // The directory a listing shows: the pattern's directory part, or the current directory.
 std::string shown_directory(const std::string& directory_part) {
   if (directory_part.empty())
-    return std::string(1, static_cast<char>('A' + current_drive())) + ":\\" + current_directory();
+    return full_current_directory();
   if (directory_part.size() > 1 &&
       last_separator_index(directory_part) == directory_part.size() - 1)
     return directory_part.substr(0, directory_part.size() - 1);

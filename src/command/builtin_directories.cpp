@@ -7,18 +7,6 @@
 
 namespace {
 
-int drive_of_letter(char letter) {
-  if (letter >= 'a' && letter <= 'z')
-    return letter - 'a';
-  if (letter >= 'A' && letter <= 'Z')
-    return letter - 'A';
-  return -1;
-}
-
-std::string drive_letter(int drive) {
-  return std::string(1, static_cast<char>('A' + drive));
-}
-
 // The argument of CD, MD and RD: the rest of the line, trimmed, quotes removed.
 std::string path_argument(const CommandName& command) {
   std::string path;
@@ -47,7 +35,7 @@ int run_drive_change(CommandState&, int drive) {
 int run_chdir(CommandState&, const CommandName& command) {
   std::string path = path_argument(command);
   if (path.empty()) {
-    print_text(drive_letter(current_drive()) + ":\\" + current_directory() + "\n");
+    print_text(full_current_directory() + "\n");
     return 0;
   }
   int drive = drive_alone(path);
@@ -56,7 +44,7 @@ int run_chdir(CommandState&, const CommandName& command) {
       print_message("Invalid drive specification");
       return 1;
     }
-    print_text(drive_letter(drive) + ":\\" + current_directory(drive) + "\n");
+    print_text(full_current_directory(drive) + "\n");
     return 0;
   }
   if (!translate_path(path).valid) {

@@ -115,7 +115,7 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
   run.arguments = {program.host_path};
   for (const std::string& word : words)
     run.arguments.push_back(program.is_ours ? word : host_argument(word));
-  set_environment_value("MORVIDE_DRIVE", std::string(1, static_cast<char>('A' + current_drive())));
+  set_environment_value("MORVIDE_DRIVE", drive_letter(current_drive()));
   int exit_code = run_host_program(run);
   if (exit_code < 0) {
     print_message("Bad command or file name");

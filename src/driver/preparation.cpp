@@ -95,8 +95,7 @@ void complete_settings(RunState& state) {
 }
 
 void save_current_directory(RunState& state) {
-  state.saved_cwd =
-      std::string(1, static_cast<char>('A' + current_drive())) + ":\\" + current_directory();
+  state.saved_cwd = full_current_directory();
 }
 
 std::string interpreter_directory() {

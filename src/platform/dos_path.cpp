@@ -12,10 +12,6 @@ bool is_sjis_lead_byte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-bool is_ascii_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // Marks every byte of `text` that separates: '\' or '/', not the second byte of a
 // Shift-JIS pair (pairs only count in text that is not valid UTF-8).
 std::vector<bool> separator_map(const std::string& text) {
@@ -165,8 +161,8 @@ ResolvedPath resolve_path(const std::string& dos_path) {
   ResolvedPath resolved;
   size_t start = 0;
   std::string base = "/";
-  if (dos_path.size() >= 2 && is_ascii_letter(dos_path[0]) && dos_path[1] == ':') {
-    resolved.drive = ascii_upper(dos_path[0]) - 'A';
+  if (dos_path.size() >= 2 && dos_path[1] == ':' && drive_of_letter(dos_path[0]) >= 0) {
+    resolved.drive = drive_of_letter(dos_path[0]);
     std::optional<std::string> root = drive_root(resolved.drive);
     if (!root)
       return resolved;

@@ -30,14 +30,6 @@ DriveState& drives() {
   return state;
 }
 
-int drive_of_letter(char letter) {
-  if (letter >= 'a' && letter <= 'z')
-    return letter - 'a';
-  if (letter >= 'A' && letter <= 'Z')
-    return letter - 'A';
-  return -1;
-}
-
 // An absolute host directory with "." and ".." resolved, repeated '/' merged and no
 // trailing '/', then its real path when it exists. Nothing for a relative one.
 std::optional<std::string> normalised_root(const std::string& text) {
@@ -115,6 +107,18 @@ bool is_valid_drive(const DriveState& drives, int drive) {
 }
 
 } // namespace
+
+int drive_of_letter(char letter) {
+  if (letter >= 'a' && letter <= 'z')
+    return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z')
+    return letter - 'A';
+  return -1;
+}
+
+std::string drive_letter(int drive) {
+  return std::string(1, static_cast<char>('A' + drive));
+}
 
 void initialize_drives() {
   state = DriveState();
@@ -197,6 +201,12 @@ std::string current_directory(int drive) {
     text += component;
   }
   return text;
+}
+
+std::string full_current_directory(int drive) {
+  if (drive == -1)
+    drive = current_drive();
+  return drive_letter(drive) + ":\\" + current_directory(drive);
 }
 
 bool change_current_directory(const std::string& dos_path) {

@@ -12,6 +12,12 @@
 // Every other service calls it on first use; calling it again re-reads the environment.
 void initialize_drives();
 
+// The drive a letter names, either case (0 for A), or -1 when it is no letter A to Z.
+int drive_of_letter(char letter);
+
+// The upper-case letter of drive `drive` (0 for A), as a text.
+std::string drive_letter(int drive);
+
 // The host root of drive `drive` (0 for A), or nothing for an invalid drive.
 std::optional<std::string> drive_root(int drive);
 
@@ -26,6 +32,9 @@ bool set_current_drive(int drive);
 // The current directory of `drive` (the current drive when -1): '\' separated, without
 // drive letter and without leading '\', empty at the root.
 std::string current_directory(int drive = -1);
+
+// The same directory with its drive in front: "C:\GAMES", "C:\" at the root.
+std::string full_current_directory(int drive = -1);
 
 // The same directory as its components, names as found on disk.
 std::vector<std::string> current_directory_components(int drive = -1);

@@ -9,6 +9,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
+#include "platform/drives.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ bool find_first(FileSearch& search, const std::string& dos_pattern, int attribut
   size_t separator = last_separator_index(dos_pattern);
   size_t name_start = separator == std::string::npos ? 0 : separator + 1;
   if (name_start == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':' &&
-      ascii_upper(dos_pattern[0]) >= 'A' && ascii_upper(dos_pattern[0]) <= 'Z')
+      drive_of_letter(dos_pattern[0]) >= 0)
     name_start = 2;
   std::string name_pattern = dos_pattern.substr(name_start);
   HostPath host = translate_path(dos_pattern.substr(0, name_start));

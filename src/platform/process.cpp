@@ -17,10 +17,6 @@ extern char** environ;
 
 namespace {
 
-std::string current_drive_letter() {
-  return std::string(1, static_cast<char>('A' + current_drive()));
-}
-
 // The drive that a command line of a drive alone ("C:", blanks around it allowed) names,
 // or -1.
 int drive_alone(const std::string& line) {
@@ -30,12 +26,7 @@ int drive_alone(const std::string& line) {
   size_t last = line.find_last_not_of(" \t");
   if (last != first + 1 || line[last] != ':')
     return -1;
-  char letter = line[first];
-  if (letter >= 'a' && letter <= 'z')
-    return letter - 'a';
-  if (letter >= 'A' && letter <= 'Z')
-    return letter - 'A';
-  return -1;
+  return drive_of_letter(line[first]);
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {
@@ -62,7 +53,7 @@ int run_through_interpreter(const std::string& command_line) {
     if (text.rfind("MORVIDE_DRIVE=", 0) != 0)
       environment.push_back(text);
   }
-  environment.push_back("MORVIDE_DRIVE=" + current_drive_letter());
+  environment.push_back("MORVIDE_DRIVE=" + drive_letter(current_drive()));
   std::vector<char*> argv = pointers_to(arguments);
   std::vector<char*> envp = pointers_to(environment);
   std::fflush(stdout);
@@ -96,7 +87,7 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
   }
   const char* previous = std::getenv("MORVIDE_DRIVE");
   std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-  setenv("MORVIDE_DRIVE", current_drive_letter().c_str(), 1);
+  setenv("MORVIDE_DRIVE", drive_letter(current_drive()).c_str(), 1);
   std::fflush(stdout);
   for (const std::string& candidate : candidates) {
     HostPath program = translate_path(candidate);

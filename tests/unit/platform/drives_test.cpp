@@ -8,6 +8,29 @@ namespace {
 
 using DrivesTest = PlatformTest;
 
+TEST(DriveLetters, OnlyTheLettersAToZNameDrives) {
+  const struct {
+    char letter;
+    int drive;
+  } cases[] = {{'a', 0},  {'A', 0},  {'c', 2},  {'z', 25}, {'Z', 25}, {'@', -1},
+               {'[', -1}, {'`', -1}, {'{', -1}, {'1', -1}, {':', -1}, {'\x81', -1}};
+  for (const auto& item : cases)
+    EXPECT_EQ(drive_of_letter(item.letter), item.drive) << item.letter;
+  EXPECT_EQ(drive_letter(0), "A");
+  EXPECT_EQ(drive_letter(25), "Z");
+}
+
+TEST_F(DrivesTest, FullCurrentDirectoryHasTheDriveInFront) {
+  make_dir("c/Games");
+  make_dir("d/Data");
+  start_drives("C=" + root + "/c;D=" + root + "/d", root + "/c/Games");
+  EXPECT_EQ(full_current_directory(), "C:\\Games");
+  EXPECT_EQ(full_current_directory(3), "D:\\");
+  EXPECT_TRUE(change_current_directory("D:\\DATA"));
+  EXPECT_EQ(full_current_directory(3), "D:\\Data");
+  EXPECT_EQ(full_current_directory(), "C:\\Games");
+}
+
 TEST_F(DrivesTest, CurrentDriveAtStartHoldsTheWorkingDirectoryMostNarrowly) {
   make_dir("c/inner/x");
   make_dir("e");
