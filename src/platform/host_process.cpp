@@ -12,19 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/argument_pointers.h"
+
 extern char** environ;
 
 namespace {
 
 constexpr int closed_stream = -2;
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts)
-    pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 std::string read_all(int handle) {
   std::string text;

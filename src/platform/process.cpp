@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/argument_pointers.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
@@ -27,14 +28,6 @@ int drive_alone(const std::string& line) {
   if (last != first + 1 || line[last] != ':')
     return -1;
   return drive_of_letter(line[first]);
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts)
-    pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 } // namespace
