@@ -1,10 +1,8 @@
 #include "platform/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include "platform/ascii_case.h"
 #include "platform/drives.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -25,31 +23,6 @@ std::vector<bool> separator_map(const std::string& text) {
     separates[i] = text[i] == '\\' || text[i] == '/';
   }
   return separates;
-}
-
-// The name in `host_dir` that `name` stands for: itself when it exists, else the first
-// name in byte order that equals it ignoring ASCII case, else `name` as written.
-std::string find_on_disk(const std::string& host_dir, const std::string& name) {
-  struct stat info;
-  std::string written = host_dir == "/" ? "/" + name : host_dir + "/" + name;
-  if (lstat(written.c_str(), &info) == 0)
-    return name;
-  DIR* dir = opendir(host_dir.c_str());
-  if (!dir)
-    return name;
-  std::string best;
-  bool found = false;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..")
-      continue;
-    if (equals_ignoring_case(candidate, name) && (!found || candidate < best)) {
-      best = candidate;
-      found = true;
-    }
-  }
-  closedir(dir);
-  return found ? best : name;
 }
 
 // NUL or CON, any case, any extension.
@@ -189,8 +162,11 @@ ResolvedPath resolve_path(const std::string& dos_path) {
         resolved.components.pop_back();
       continue;
     }
+    // The name as written when it exists, else the first in byte order that matches it
+    // ignoring ASCII case, else as written.
     resolved.components.push_back(
-        find_on_disk(join_host_path(base, resolved.components), component));
+        find_name_ignoring_case(join_host_path(base, resolved.components), component)
+            .value_or(component));
   }
   if (!written.empty() && written.back() != "." && written.back() != "..")
     resolved.device = device_named(written.back());
