@@ -21,10 +21,9 @@ void lint_long_lines(const DefLayout& layout, std::vector<Finding>& findings) {
 void lint_last_line_end(const DefLayout& layout, std::vector<Finding>& findings) {
   if (layout.pieces.empty() || layout.sections.empty())
     return;
+  // With a section, the last piece is a head or a command line of its block.
   const DefPiece& last = layout.pieces.back();
-  bool in_section = layout.pieces.size() > layout.sections.front().first_head;
-  if (last.kind != PieceKind::body || last.text.back() == '\n' || !in_section ||
-      last.text[0] == '#' || last.text[0] == ';')
+  if (last.text.back() == '\n' || last.text[0] == '#' || last.text[0] == ';')
     return;
   findings.push_back({last.line_number, Severity::warning,
                       "the last line has no line end: the run removes its last character (" +

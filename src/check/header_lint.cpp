@@ -136,7 +136,8 @@ void lint_lost_lines(const DefLayout& layout, std::vector<Finding>& findings) {
   const ExtensionTable& table = layout.state.extensions;
   const bool capacity_used_up = static_cast<int>(table.entries.size()) >= table.capacity;
   const std::string capacity_text = "the capacity of " + std::to_string(table.capacity) +
-                                    " entries is used up (raise it with \"maxexps=\")";
+                                    (table.capacity == 1 ? " entry" : " entries") +
+                                    " is used up (raise it with \"maxexps=\")";
   int closing_line = 0;
   for (const DefPiece& piece : layout.pieces) {
     char first = piece.text[0];

@@ -16,8 +16,8 @@ int fail(const std::string& text) {
   return 2;
 }
 
-// The run never opens a ZIP archive itself; its lister does, and a lister that cannot
-// writes no members. The tool says so instead of listing none.
+} // namespace
+
 bool archive_opens(const std::string& archive_path) {
   BinaryReader reader;
   bool opened = open_binary_reader(reader, archive_path);
@@ -25,8 +25,6 @@ bool archive_opens(const std::string& archive_path) {
     close_binary_reader(reader);
   return opened;
 }
-
-} // namespace
 
 int list_members(const std::string& program, const std::string& archive,
                  const std::string& def_argument) {
@@ -46,6 +44,7 @@ int list_members(const std::string& program, const std::string& archive,
                          "neither \".lzh\" nor \".zip\"\n");
     return 0;
   }
+  // A lister that cannot open the archive writes no members: say so instead of listing none.
   if (state.is_zip && !archive_opens(state.archive_path))
     return fail("the archive " + quoted(archive) + " cannot be opened");
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "check/def_lint.h"
 #include "check/shown_text.h"
 #include "def/condition.h"

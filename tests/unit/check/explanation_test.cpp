@@ -163,6 +163,19 @@ TEST(Explain, ArchiveNameThatFirstOccursBeforeTheEnd) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
+TEST(Explain, LzhArchiveThatCannotBeOpenedHasNoMembers) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n\n#exe=0\necho none\n");
+  ProcessResult result = w.run({"a.def", "missing.lzh"});
+  EXPECT_TRUE(has_line(result.out, "members (0):")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  none: the archive cannot be opened, and the run counts no "
+                                   "members"))
+      << result.out;
+  EXPECT_TRUE(has_line(result.out, "  line 3: #exe=0: exe has 0 members, needs 0: chosen"))
+      << result.out;
+  EXPECT_EQ(result.exit_code, 0);
+}
+
 TEST(Explain, UndeclaredTermEndsTheRunWithItsFatalError) {
   CheckWorkspace w;
   write_file(w.dir / "game.lzh", lzh_archive({{"A.COM", "x", 0}}));

@@ -32,8 +32,8 @@ const std::vector<LintCase> lint_cases = {
     {"ExtensionLineTakenAsClosingLineWhenTheTableIsFull",
      "maxexps=1\n*exe\n*com\n\n#***\n",
      {{3, "warning",
-       "extension line read as the closing line and dropped: the capacity of 1 "
-       "entries is used up"}}},
+       "extension line read as the closing line and dropped: the capacity of 1 entry "
+       "is used up"}}},
     {"ExtensionLineAfterTheTableIsFull",
      "maxexps=2\n*exe,com\n\n*txt\n#***\n",
      {{4, "warning", "extension line after the extension table is full is passed over"}}},
