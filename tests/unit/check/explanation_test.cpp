@@ -118,6 +118,29 @@ TEST(Explain, ShowsSettingsMembersCountsHeadsAndTheBatchFile) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
+// The batch file shown is the one the run then writes, byte for byte but for the line
+// ends and the indentation.
+TEST(Explain, BatchFileIsWhatTheRunWrites) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"GAME.EXE", "x", 0}, {"SAVE.DAT", "y", 2}}));
+  write_file(w.def, "tmp=" + w.tmp +
+                        "\n*exe,dat\n\n#exe=1\n/zipstart\nunzip $F\n/zipend\n"
+                        "lha x $F $T\\\ncd $T\ndel *.bak\n$C\n");
+  ProcessResult explained = w.run({"a.def", "game.lzh"});
+  ASSERT_EQ(explained.exit_code, 0) << explained.out;
+  std::string shown = explained.out.substr(explained.out.find("$mvtmp1$.bat:\n") + 14);
+  std::string expected;
+  for (const std::string& line : lines_of(shown))
+    expected += line.substr(2) + "\r\n";
+  EXPECT_NE(expected.find("\r\nlha.exe x game.lzh "), std::string::npos) << expected;
+
+  EnvChanges env = w.env();
+  env["COMSPEC"] = test_tool_path("record_args");
+  ProcessResult run = run_program({program_path("morvide"), "game.lzh", "a.def"}, env, w.dir.path);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(read_file(w.tmp + "/$mvtmp1$.bat"), expected);
+}
+
 TEST(Explain, SingleMemberAndExtensionsThatCountOrNot) {
   CheckWorkspace w;
   write_file(w.dir / "game.lzh",
