@@ -7,31 +7,17 @@
 
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
+#include "support/work_area.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Cycle {
-  TempDir dir;
-  std::string tmp = dir / "tmp";
+struct Cycle : TestArea {
   std::string def = dir / "cycle.def";
-  Cycle() { fs::create_directory(tmp); }
-  EnvChanges env() const {
-    EnvChanges changes = isolated_env(dir);
-    changes["TMP"] = tmp;
-    return changes;
-  }
   ProcessResult run(const std::string& archive, const std::string& def_text) const {
     write_file(def, def_text);
     return run_program({program_path("morvide"), archive, def}, env(), dir.path);
-  }
-  std::vector<std::string> work_area() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(tmp))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 };
 

@@ -3,25 +3,17 @@
 // unpacks with either form DEF files use.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "support/test_support.h"
+#include "support/work_area.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ZipCycle {
-  TempDir dir;
-  std::string tmp = dir / "tmp";
+struct ZipCycle : TestArea {
   std::string def = dir / "cycle.def";
-  ZipCycle() { fs::create_directory(tmp); }
-  EnvChanges env() const {
-    EnvChanges changes = isolated_env(dir);
-    changes["TMP"] = tmp;
-    return changes;
-  }
   // Makes ARCHIVE in the test directory from files given as name and content.
   void make_zip(const std::string& archive,
                 const std::vector<std::pair<std::string, std::string>>& files) const {
@@ -43,13 +35,6 @@ struct ZipCycle {
     for (const auto& [name, value] : extra)
       changes[name] = value;
     return run_program({program_path("morvide"), dir / archive, def}, changes, dir.path);
-  }
-  std::vector<std::string> work_area() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(tmp))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 };
 

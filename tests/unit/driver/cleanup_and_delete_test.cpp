@@ -10,19 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Workspace {
-  TempDir dir;
-  std::string tmp = dir / "tmp";
+struct Workspace : TestArea {
   std::string def = dir / "a.def";
-  Workspace() {
-    fs::create_directory(tmp);
-    write_file(def, "*exe\n\n");
-  }
-  EnvChanges env() const {
-    EnvChanges changes = isolated_env(dir);
-    changes["TMP"] = tmp;
-    return changes;
-  }
+  Workspace() { write_file(def, "*exe\n\n"); }
   void make_work_dirs(int count) const {
     for (int digit = 1; digit <= count; ++digit)
       fs::create_directory(tmp + "/$mvtmp" + std::to_string(digit) + "$");

@@ -1,7 +1,5 @@
 #include "driver_test_support.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <sstream>
 
 std::string bytes_from_hex(const std::string& hex) {
@@ -29,13 +27,4 @@ ProcessResult run_morvide(const std::vector<std::string>& arguments, const EnvCh
   std::vector<std::string> argv = {program_path("morvide")};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return run_program(argv, env, cwd);
-}
-
-std::vector<std::string> directory_names(const std::string& path) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(path, ignored))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }

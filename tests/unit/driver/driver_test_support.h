@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "support/work_area.h"
 
 // Bytes from a text of hexadecimal pairs ("45 52 ...").
 std::string bytes_from_hex(const std::string& hex);
@@ -16,6 +17,3 @@ extern const std::string temporary_file_message;
 // Runs morvide with `arguments` in `cwd` under `env`.
 ProcessResult run_morvide(const std::vector<std::string>& arguments, const EnvChanges& env,
                           const std::string& cwd);
-
-// Names in a directory, sorted, "." and ".." left out.
-std::vector<std::string> directory_names(const std::string& path);

@@ -10,15 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Workspace {
-  TempDir dir;
-  std::string tmp = dir / "tmp";
+struct Workspace : TestArea {
   std::string def = dir / "a.def";
   std::string record = dir / "record";
-  Workspace() { fs::create_directory(tmp); }
   EnvChanges env() const {
-    EnvChanges changes = isolated_env(dir);
-    changes["TMP"] = tmp;
+    EnvChanges changes = TestArea::env();
     changes["COMSPEC"] = test_tool_path("record_args");
     changes["RECORD_ARGS_FILE"] = record;
     return changes;

@@ -20,16 +20,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-struct Workspace {
-  TempDir dir;
-  std::string tmp = dir / "tmp";
-  Workspace() { fs::create_directory(tmp); }
-  EnvChanges env() const {
-    EnvChanges changes = isolated_env(dir);
-    changes["TMP"] = tmp;
-    return changes;
-  }
-};
+using Workspace = TestArea;
 
 } // namespace
 

@@ -1,0 +1,19 @@
+#pragma once
+// The directory of a whole-process test with the work area that TMP names in it.
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+struct TestArea {
+  TempDir dir;
+  std::string tmp = dir / "tmp"; // the work area, created with the test's directory
+  TestArea();
+  // isolated_env with TMP naming the work area.
+  EnvChanges env() const;
+  // The names in the work area, sorted; a work area that is gone fails the test.
+  std::vector<std::string> work_area() const;
+};
+
+// Names in a directory, sorted, "." and ".." left out; none when it cannot be read.
+std::vector<std::string> directory_names(const std::string& path);
