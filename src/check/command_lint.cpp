@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "check/def_lint.h"
 #include "check/shown_text.h"
 #include "driver/text_rules.h"
@@ -115,6 +117,27 @@ void lint_archiver_words(const DefPiece& piece, const std::string& line,
   }
 }
 
+// The writer takes a line that holds "del " anywhere, in any case, for a delete command
+// and passes on the text from its fifth character; one that holds "cd " for a directory
+// change, from its fourth. Only a line that begins so keeps its meaning.
+void lint_rewritten_commands(const DefPiece& piece, const std::string& line,
+                             std::vector<Finding>& findings) {
+  std::string lowered = lower_ascii(line);
+  size_t del = lowered.find("del ");
+  size_t cd = lowered.find("cd ");
+  if (del != std::string::npos && del != 0)
+    warn(findings, piece.line_number,
+         "\"del \" at column " + std::to_string(del + 1) +
+             " makes the writer turn the whole line into \"morvide /d \" and the text from its "
+             "fifth character on: " +
+             quoted("morvide /d " + line.substr(std::min<size_t>(4, line.size()))));
+  else if (del == std::string::npos && cd != std::string::npos && cd != 0)
+    warn(findings, piece.line_number,
+         "\"cd \" at column " + std::to_string(cd + 1) +
+             " makes the writer turn the whole line into a drive line and a \"cd\" line made "
+             "from the text from its fourth character on");
+}
+
 } // namespace
 
 void lint_commands(const DefLayout& layout, std::vector<Finding>& findings) {
@@ -131,6 +154,7 @@ void lint_commands(const DefLayout& layout, std::vector<Finding>& findings) {
       lint_marker_blanks(piece, findings);
       lint_macros(piece, line, findings);
       lint_archiver_words(piece, line, findings);
+      lint_rewritten_commands(piece, line, findings);
     }
   }
 }

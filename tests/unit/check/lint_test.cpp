@@ -109,6 +109,16 @@ const std::vector<LintCase> lint_cases = {
       {5, "warning",
        "in place of the first \"lha\" of the line, at column 6, not in place of "
        "this one"}}},
+    {"DeleteOrDirectoryChangeInsideALine",
+     "*exe\n\n#***\necho Model 2 ready\nif exist x del x\necho abcd x\n",
+     {{4, "warning",
+       "\"del \" at column 8 makes the writer turn the whole line into "
+       "\"morvide /d \" and the text from its fifth character on: \"morvide /d  "
+       "Model 2 ready\""},
+      {5, "warning", "\"del \" at column 12"},
+      {6, "warning",
+       "\"cd \" at column 8 makes the writer turn the whole line into a drive "
+       "line"}}},
     {"SectionAfterAlwaysHead",
      "*exe\n\n#***\necho a\n#exe=1\necho b\n",
      {{5, "warning",
