@@ -1,11 +1,10 @@
 #include "platform/binary_file.h"
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <limits>
 
-#include "platform/dos_path.h"
+#include "platform/file_stream.h"
 
 namespace {
 
@@ -15,17 +14,9 @@ constexpr size_t buffer_size = 4096;
 
 bool open_binary_reader(BinaryReader& reader, const std::string& dos_path) {
   reader = BinaryReader();
-  HostPath host = translate_path(dos_path);
-  if (!host.valid)
-    return false;
-  std::FILE* stream = std::fopen(host.path.c_str(), "rb");
+  std::FILE* stream = open_file_stream(dos_path, "rb");
   if (!stream)
     return false;
-  struct stat info;
-  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    return false;
-  }
   reader.stream = stream;
   reader.buffer.resize(buffer_size);
   return true;

@@ -1,36 +1,18 @@
 #include "platform/text_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 
-#include "platform/dos_path.h"
+#include "platform/file_stream.h"
 
 namespace {
 
 constexpr int ctrl_z = 0x1A;
 
-// Opens a host file that is not a directory.
-std::FILE* open_file(const std::string& dos_path, const char* mode) {
-  HostPath host = translate_path(dos_path);
-  if (!host.valid)
-    return nullptr;
-  std::FILE* stream = std::fopen(host.path.c_str(), mode);
-  if (!stream)
-    return nullptr;
-  struct stat info;
-  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    return nullptr;
-  }
-  return stream;
-}
-
 } // namespace
 
 bool open_text_reader(TextReader& reader, const std::string& dos_path) {
   reader = TextReader();
-  reader.stream = open_file(dos_path, "rb");
+  reader.stream = open_file_stream(dos_path, "rb");
   return reader.stream != nullptr;
 }
 
@@ -80,7 +62,7 @@ void close_text_reader(TextReader& reader) {
 
 bool create_text_writer(TextWriter& writer, const std::string& dos_path) {
   writer = TextWriter();
-  writer.stream = open_file(dos_path, "wb");
+  writer.stream = open_file_stream(dos_path, "wb");
   return writer.stream != nullptr;
 }
 
