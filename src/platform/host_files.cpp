@@ -5,29 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
-
-namespace {
-
-bool write_all(int handle, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = write(handle, data, size);
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-} // namespace
+#include "platform/handle_io.h"
 
 HostFileStatus host_file_status(const std::string& host_path, bool follow_links) {
   HostFileStatus status;
@@ -76,25 +58,16 @@ bool read_host_file(const std::string& host_path, std::string& bytes) {
     close(handle);
     return false;
   }
-  bytes.clear();
-  char chunk[65536];
-  while (true) {
-    ssize_t got = read(handle, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0) {
-      close(handle);
-      return got == 0;
-    }
-    bytes.append(chunk, static_cast<size_t>(got));
-  }
+  bool complete = read_all(handle, bytes);
+  close(handle);
+  return complete;
 }
 
 bool write_host_file(const std::string& host_path, const std::string& bytes) {
   int handle = open_host_file(host_path, OpenMode::write);
   if (handle < 0)
     return false;
-  bool written = write_all(handle, bytes.data(), bytes.size());
+  bool written = write_all(handle, bytes);
   return close(handle) == 0 && written;
 }
 

@@ -13,40 +13,13 @@
 #include <cstdlib>
 
 #include "platform/argument_pointers.h"
+#include "platform/handle_io.h"
 
 extern char** environ;
 
 namespace {
 
 constexpr int closed_stream = -2;
-
-std::string read_all(int handle) {
-  std::string text;
-  char chunk[4096];
-  while (true) {
-    ssize_t got = read(handle, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return text;
-    text.append(chunk, static_cast<size_t>(got));
-  }
-}
-
-void write_bytes(int handle, const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = write(handle, data, left);
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-}
 
 } // namespace
 
@@ -72,7 +45,7 @@ int run_host_program(const HostProgramRun& run) {
   if (run.captured_output) {
     close(output_pipe[1]);
     if (spawned == 0)
-      *run.captured_output = read_all(output_pipe[0]);
+      read_all(output_pipe[0], *run.captured_output);
     close(output_pipe[0]);
   }
   if (spawned != 0)
@@ -140,12 +113,12 @@ bool standard_output_is_terminal() {
 
 void write_standard_output(const std::string& bytes) {
   std::fflush(stdout);
-  write_bytes(STDOUT_FILENO, bytes);
+  write_all(STDOUT_FILENO, bytes);
 }
 
 void write_standard_error(const std::string& bytes) {
   std::fflush(stderr);
-  write_bytes(STDERR_FILENO, bytes);
+  write_all(STDERR_FILENO, bytes);
 }
 
 bool read_standard_input_line(std::string& line) {
