@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/dos_path.h"
+#include "platform/split_text.h"
 
 namespace {
 
@@ -36,19 +37,13 @@ std::optional<std::string> normalised_root(const std::string& text) {
   if (text.empty() || text[0] != '/')
     return std::nullopt;
   std::vector<std::string> components;
-  size_t start = 1;
-  while (start <= text.size()) {
-    size_t end = text.find('/', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string component = text.substr(start, end - start);
+  for (const std::string& component : split_text(text, '/')) {
     if (component == "..") {
       if (!components.empty())
         components.pop_back();
-    } else if (!component.empty() && component != ".") {
+    } else if (component != ".") {
       components.push_back(component);
     }
-    start = end + 1;
   }
   std::string root = join_host_path("/", components);
   if (char* real = realpath(root.c_str(), nullptr)) {
@@ -67,17 +62,10 @@ bool root_holds(const std::string& root, const std::string& host_path) {
 }
 
 std::vector<std::string> components_below(const std::string& root, const std::string& host_path) {
-  std::vector<std::string> components;
   size_t start = root == "/" ? 1 : root.size() + 1;
-  while (start < host_path.size()) {
-    size_t end = host_path.find('/', start);
-    if (end == std::string::npos)
-      end = host_path.size();
-    if (end > start)
-      components.push_back(host_path.substr(start, end - start));
-    start = end + 1;
-  }
-  return components;
+  if (start >= host_path.size())
+    return {};
+  return split_text(host_path.substr(start), '/');
 }
 
 // The drive whose root holds `host_path` most narrowly (ties: C, Z, then A to Y), or -1.
@@ -126,18 +114,11 @@ void initialize_drives() {
   state.roots[drive_c] = "/";
   state.roots[drive_z] = "/";
   if (const char* mapping = std::getenv("MORVIDE_DRIVES")) {
-    std::string text = mapping;
-    size_t start = 0;
-    while (start <= text.size()) {
-      size_t end = text.find(';', start);
-      if (end == std::string::npos)
-        end = text.size();
-      std::string entry = text.substr(start, end - start);
+    for (const std::string& entry : split_text(mapping, ';')) {
       if (entry.size() >= 2 && entry[1] == '=' && drive_of_letter(entry[0]) >= 0) {
         if (std::optional<std::string> root = normalised_root(entry.substr(2)))
           state.roots[drive_of_letter(entry[0])] = root;
       }
-      start = end + 1;
     }
   }
   std::error_code error;

@@ -14,6 +14,7 @@
 
 #include "platform/argument_pointers.h"
 #include "platform/handle_io.h"
+#include "platform/split_text.h"
 
 extern char** environ;
 
@@ -59,21 +60,10 @@ int run_host_program(const HostProgramRun& run) {
 }
 
 std::vector<std::string> search_path_directories() {
-  std::vector<std::string> directories;
   const char* path = std::getenv("PATH");
   if (!path)
-    return directories;
-  std::string text = path;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(':', start);
-    if (end == std::string::npos)
-      end = text.size();
-    if (end > start)
-      directories.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return directories;
+    return {};
+  return split_text(path, ':');
 }
 
 std::optional<std::string> find_in_search_path(const std::string& name,
