@@ -1,0 +1,29 @@
+// libFuzzer target: the LZH member walk on arbitrary bytes must end, stay inside the file
+// and keep its memory bounded.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "archive/lzh_walker.h"
+#include "driver/run_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/tmp/morvide-fuzz-" + std::to_string(getpid()) + ".lzh";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out)
+    return 0;
+  std::fwrite(data, 1, size, out);
+  std::fclose(out);
+  RunState state;
+  state.archive_path = path;
+  state.is_lzh = true;
+  bool opened = false;
+  int count = read_lzh_members(state, &opened);
+  // Every member takes at least one byte of its header, so the count is bounded.
+  if (count < 0 || static_cast<size_t>(count) > size + 1 ||
+      state.members.names.size() != static_cast<size_t>(count))
+    __builtin_trap();
+  return 0;
+}
