@@ -58,6 +58,11 @@ void lint_extension_line(const DefLayout& layout, const DefPiece& piece, bool fi
       entry_list(layout.state.extensions.entries, piece.first_entry, piece.entry_count);
   std::vector<std::string> short_items;
   for (const std::string& item : items) {
+    if (item.empty()) {
+      warn(findings, piece.line_number,
+           "a ',' with no extension behind it: the line declares " + declared);
+      return;
+    }
     if (item.size() < 3)
       short_items.push_back(item);
   }

@@ -65,12 +65,20 @@ FatalError work_directory_problem(const RunState& state, std::string& why) {
   if (state.tmp_base.empty())
     return FatalError::none;
   HostPath area = translate_path(state.tmp_base);
-  HostFileStatus status = host_file_status(area.path, true);
-  bool usable = status.is_directory || (state.tmp_base == default_work_area() && !status.exists);
+  // The run takes the private default only as a real directory, never through a link.
+  bool is_default = state.tmp_base == default_work_area();
+  HostFileStatus status = host_file_status(area.path, !is_default);
+  bool usable = status.is_directory || (is_default && !status.exists);
   if (area.valid && usable)
     return FatalError::none;
   why = "the work area " + quoted(state.tmp_base) + " is no directory";
   return FatalError::temporary_file;
+}
+
+// The run creates the batch file only when it has chosen a section; a directory of that
+// name is in its way.
+bool batch_file_blocked(const RunState& state) {
+  return host_file_status(translate_path(state.batch_path).path, true).is_directory;
 }
 
 std::string members_text(const RunState& state) {
@@ -167,9 +175,15 @@ int explain_run(const std::string& program, const std::string& def_argument,
                                  "its work directory and ends with exit code 0\n");
     return 0;
   }
+  text += "chosen: the section of the head on line " + std::to_string(chosen_line) + "\n";
+  if (batch_file_blocked(state)) {
+    write_standard_output(text + "the batch file " + quoted(state.batch_path) +
+                          " cannot be created: a directory has its name\n");
+    report_fatal_error(FatalError::temporary_file);
+    return 2;
+  }
   write_cleanup_line(state, def_argument);
   close_batch_sink(state);
-  text += "chosen: the section of the head on line " + std::to_string(chosen_line) + "\n";
   write_standard_output(text + batch_text_shown(state));
   return 0;
 }

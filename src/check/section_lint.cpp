@@ -56,15 +56,48 @@ std::string undeclared_term_text(const RunState& state, const std::string& condi
   return "term " + quoted(term.text) + " names no declared extension: " + fatal_when_reached;
 }
 
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// "#exe>10" is read as "#exe>1": the condition ends behind the operator's two characters,
+// and text that runs on from it is not read.
+void lint_condition_end(const DefPiece& head, const std::string& condition,
+                        const ParsedCondition& parsed, std::vector<Finding>& findings) {
+  const ConditionClause& last = parsed.clauses.back();
+  if (last.op == ConditionOperator::other || last.op == ConditionOperator::always ||
+      parsed.end >= condition.size())
+    return;
+  // A blank or ';' behind the condition starts a remark.
+  char next = condition[parsed.end];
+  if (next == '\n' || next == ';' || is_blank(next))
+    return;
+  size_t rest_end = parsed.end;
+  while (rest_end < condition.size() && condition[rest_end] != '\n' &&
+         !is_blank(condition[rest_end]))
+    ++rest_end;
+  warn(findings, head.line_number,
+       quoted(condition.substr(last.operator_position, 2)) + " ends the condition, and " +
+           quoted(condition.substr(parsed.end, rest_end - parsed.end)) +
+           " right behind it is not read: the head holds as " +
+           quoted("#" + condition.substr(0, parsed.end)) +
+           " does (the operators are \"=0\", \"=1\" and \">1\"; clauses are joined by ',')");
+}
+
 void lint_condition(const DefLayout& layout, const DefPiece& head, std::vector<Finding>& findings) {
   const std::string condition = head.text.substr(1);
   ParsedCondition parsed = parse_condition(condition);
+  std::vector<std::string> reported;
   for (const ConditionClause& clause : parsed.clauses) {
     bool undeclared = false;
     for (const ConditionTerm& term : clause.terms) {
       if (term.text == always_term || find_entry(layout.state, term.text) >= 0)
         continue;
       undeclared = true;
+      // A term written twice in a head is one mistake.
+      if (std::find(reported.begin(), reported.end(), term.text) != reported.end())
+        continue;
+      reported.push_back(term.text);
       findings.push_back(
           {head.line_number, Severity::error, undeclared_term_text(layout.state, condition, term)});
     }
@@ -79,6 +112,7 @@ void lint_condition(const DefLayout& layout, const DefPiece& head, std::vector<F
              ": the condition never holds (a term is followed by \"=0\", \"=1\", \">1\" or "
              "'+')");
   }
+  lint_condition_end(head, condition, parsed, findings);
 }
 
 bool always_holds(const DefPiece& head) {
@@ -86,11 +120,12 @@ bool always_holds(const DefPiece& head) {
          parse_condition(head.text.substr(1)).clauses.front().op == ConditionOperator::always;
 }
 
-// A line between two heads ends the first one's section; one that writes nothing leaves
-// that head an empty command block.
-bool writes_nothing(const DefPiece& piece) {
+// A line between two heads ends the first one's section; one that holds no command (an
+// empty line, blanks, a comment, a block marker) leaves that head without one.
+bool holds_no_command(const DefPiece& piece) {
   std::string line = without_last_character(piece.text);
-  return line.empty() || line[0] == ';' || is_block_marker(piece.text);
+  return std::all_of(line.begin(), line.end(), is_blank) || line[0] == ';' ||
+         is_block_marker(piece.text);
 }
 
 void lint_split_run(const DefLayout& layout, const DefSection& section,
@@ -99,7 +134,7 @@ void lint_split_run(const DefLayout& layout, const DefSection& section,
   if (section.block_start == section.block_end || section.block_end == pieces.size())
     return;
   for (size_t i = section.block_start; i < section.block_end; ++i) {
-    if (!writes_nothing(pieces[i]))
+    if (!holds_no_command(pieces[i]))
       return;
   }
   const DefPiece& first = pieces[section.block_start];
@@ -109,8 +144,8 @@ void lint_split_run(const DefLayout& layout, const DefSection& section,
        kind + " between the heads on lines " +
            std::to_string(pieces[section.block_start - 1].line_number) + " and " +
            std::to_string(pieces[section.block_end].line_number) + (several ? " end" : " ends") +
-           " the first head's section with an empty command block: heads share a block only "
-           "when nothing stands between them");
+           " the first head's section, whose command block then holds no command: heads share "
+           "a block only when nothing stands between them");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // purpose and a real ZIP archive, run as a real process.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "check_test_support.h"
@@ -239,6 +241,50 @@ TEST(Explain, AllWorkDirectoryNamesTakenStopsTheRun) {
       << result.out;
   EXPECT_NE(result.out.find("the temporary file cannot be created"), std::string::npos);
   EXPECT_EQ(result.exit_code, 2);
+}
+
+// The run makes the batch file only once it has chosen a section, and a directory of its
+// name makes that fail.
+TEST(Explain, BatchFileThatCannotBeCreatedStopsTheRun) {
+  CheckWorkspace w;
+  fs::create_directory(w.tmp + "/$mvtmp1$.bat");
+  write_file(w.def, "*exe\n\n#***\necho x\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "chosen: the section of the head on line 3")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "the batch file \"" + w.tmp +
+                                       "\\$mvtmp1$.bat\" cannot be created: a directory has "
+                                       "its name"))
+      << result.out;
+  EXPECT_NE(result.out.find("exit code 255: the temporary file cannot be created."),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("  @echo off"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exit_code, 2);
+
+  EnvChanges env = w.env();
+  env["COMSPEC"] = test_tool_path("record_args");
+  ProcessResult run = run_program({program_path("morvide"), "game.lzh", "a.def"}, env, w.dir.path);
+  EXPECT_EQ(run.exit_code, 255);
+}
+
+// The private default work area counts only as a real directory: the run refuses a link.
+TEST(Explain, DefaultWorkAreaThatIsALinkStopsTheRun) {
+  CheckWorkspace w;
+  fs::create_directory(w.dir / "elsewhere");
+  fs::create_directory_symlink(w.dir / "elsewhere",
+                               w.tmpdir + "/morvide-" + std::to_string(geteuid()));
+  write_file(w.def, "*exe\n\n#***\necho x\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"}, {{"TMP", std::nullopt}});
+  EXPECT_NE(result.out.find("the run stops before it chooses a section: the work area"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.exit_code, 2);
+
+  EnvChanges env = w.env();
+  env["TMP"] = std::nullopt;
+  env["COMSPEC"] = test_tool_path("record_args");
+  ProcessResult run = run_program({program_path("morvide"), "game.lzh", "a.def"}, env, w.dir.path);
+  EXPECT_EQ(run.exit_code, 255);
 }
 
 TEST(Explain, ControlBytesInAMemberNameNeverReachTheOutput) {
