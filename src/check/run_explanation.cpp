@@ -81,6 +81,22 @@ bool batch_file_blocked(const RunState& state) {
   return host_file_status(translate_path(state.batch_path).path, true).is_directory;
 }
 
+// The entries that a member counts for: one, or every entry of an extension declared
+// twice. The run's own classification of that member alone.
+std::vector<int> entries_counting(const RunState& state, const std::string& name) {
+  RunState probe;
+  probe.extensions = state.extensions;
+  probe.members.names = {name};
+  probe.members.member_count = 1;
+  classify_members(probe);
+  std::vector<int> entries;
+  for (int e = 0; e < probe.extensions.entry_count; ++e) {
+    if (probe.extensions.counts[e] > 0)
+      entries.push_back(e);
+  }
+  return entries;
+}
+
 std::string members_text(const RunState& state) {
   const MemberList& members = state.members;
   const ExtensionTable& table = state.extensions;
@@ -88,9 +104,12 @@ std::string members_text(const RunState& state) {
   if ((state.is_lzh || state.is_zip) && !archive_opens(state.archive_path))
     text += "  none: the archive cannot be opened, and the run counts no members\n";
   for (int m = 0; m < members.member_count; ++m) {
-    int entry = members.ext_index[m];
+    std::vector<int> entries = entries_counting(state, members.names[m]);
+    std::string listed;
+    for (int e : entries)
+      listed += (listed.empty() ? "" : ", ") + quoted(table.entries[e]);
     text += "  " + shown_text(members.names[m]) + ": " +
-            (entry < 0 ? "no entry" : "counts for " + quoted(table.entries[entry])) + "\n";
+            (entries.empty() ? "no entry" : "counts for " + listed) + "\n";
   }
   text += "counts:\n";
   for (int e = 0; e < table.entry_count; ++e)

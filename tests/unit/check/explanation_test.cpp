@@ -158,6 +158,16 @@ TEST(Explain, SingleMemberAndExtensionsThatCountOrNot) {
   EXPECT_TRUE(has_line(result.out, "  READ.ME")) << result.out;
 }
 
+TEST(Explain, MemberOfAnExtensionDeclaredTwiceCountsForBothEntries) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"GAME.EXE", "x", 0}}));
+  write_file(w.def, "*exe,com\n*EXE\n\n#exe=1\necho [$C]\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_TRUE(has_line(result.out, "  GAME.EXE: counts for \"exe\", \"EXE\"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  \"exe\": 1")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  \"EXE\": 1")) << result.out;
+}
+
 TEST(Explain, ArchiveNameHeadsChooseBeforeAnyMemberList) {
   CheckWorkspace w;
   write_file(w.def, "*exe\n\n!other.lzh\necho o\n!GAME.LZH\necho g\n#***\n");
