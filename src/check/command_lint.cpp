@@ -75,13 +75,43 @@ std::string program_name(const std::string& word) {
   return name;
 }
 
+std::string inside_text(const std::string& command, const std::string& word) {
+  return "the writer puts the archiver in place of the " + quoted(command) + " inside " +
+         quoted(word) + ", and keeps the rest of the word";
+}
+
+// True when the line runs the command by that name, followed by a blank ("lha x"); the
+// finding then stands at that word.
+bool has_command_word(const std::string& line, const std::string& command) {
+  for (size_t at = line.find(command + " "); at != std::string::npos;
+       at = line.find(command + " ", at + 1)) {
+    if (at == 0 || is_blank(line[at - 1]) || line[at - 1] == '@')
+      return true;
+  }
+  return false;
+}
+
+// A word of another program that holds the line's first "lha" or "unzip" ("pkunzip",
+// "gunzip"): the writer puts the archiver there when the line holds "lha " ("unzip ").
+void lint_command_inside_word(const DefPiece& piece, const std::string& line, size_t start,
+                              const std::string& word, std::vector<Finding>& findings) {
+  for (const std::string command : {"lha", "unzip"}) {
+    size_t first = line.find(command);
+    if (first >= start && first < start + word.size() &&
+        line.find(command + " ") != std::string::npos && !has_command_word(line, command))
+      warn(findings, piece.line_number, inside_text(command, word));
+  }
+}
+
 // The writer puts the configured archiver in place of the line's first "lha" (or "unzip")
 // when the line holds "lha " ("unzip "), written so, followed by a blank.
 void lint_archiver_word(const DefPiece& piece, const std::string& line, size_t start,
                         const std::string& word, std::vector<Finding>& findings) {
   std::string command = program_name(word);
-  if (command != "lha" && command != "unzip")
+  if (command != "lha" && command != "unzip") {
+    lint_command_inside_word(piece, line, start, word, findings);
     return;
+  }
   size_t end = start + word.size();
   bool blank_after = end < line.size() && line[end] == ' ';
   size_t first = line.find(command);
@@ -93,8 +123,7 @@ void lint_archiver_word(const DefPiece& piece, const std::string& line, size_t s
     text = "the writer puts the archiver in place of the first " + quoted(command) +
            " of the line, at column " + std::to_string(first + 1) + ", not in place of this one";
   else if (rewritten && first >= start && first < end)
-    text = "the writer puts the archiver in place of the " + quoted(command) + " inside " +
-           quoted(word) + ", and keeps the rest of the word";
+    text = inside_text(command, word);
   else
     text = quoted(word) + " is not rewritten for the configured archiver: the writer rewrites " +
            quoted(command) + " only where it is written in lower case with a blank after it";

@@ -134,6 +134,10 @@ const std::vector<LintCase> lint_cases = {
       {5, "warning",
        "in place of the first \"lha\" of the line, at column 6, not in place of "
        "this one"}}},
+    {"ArchiverCommandInsideTheNameOfAnotherProgram",
+     "*exe\n\n#***\npkunzip $F\ngunzip -d x.gz\nunzipper $F\n",
+     {{4, "warning", "in place of the \"unzip\" inside \"pkunzip\", and keeps the rest"},
+      {5, "warning", "in place of the \"unzip\" inside \"gunzip\""}}},
     {"DeleteOrDirectoryChangeInsideALine",
      "*exe\n\n#***\necho Model 2 ready\nif exist x del x\necho abcd x\n",
      {{4, "warning",
