@@ -156,15 +156,20 @@ int explain_run(const std::string& program, const std::string& def_argument,
 
   std::string why;
   error = work_directory_problem(state, why);
-  TemporaryListing listing;
-  if (error == FatalError::none && state.is_zip && !start_temporary_listing(listing, state)) {
-    why = "no temporary directory can be made here for the listing file";
-    error = FatalError::temporary_file;
-  }
   if (error != FatalError::none) {
     close_def_file(state.def_file);
     write_standard_output(text + "the run stops before it chooses a section: " + why + "\n");
     report_fatal_error(error);
+    return 2;
+  }
+  // The tool's own listing file, in place of the run's: failing to make one says nothing
+  // of the run.
+  TemporaryListing listing;
+  if (state.is_zip && !start_temporary_listing(listing, state)) {
+    close_def_file(state.def_file);
+    write_standard_output(text);
+    write_standard_error("morvide-check: no temporary directory can be made for the listing "
+                         "file, so the run cannot be explained\n");
     return 2;
   }
   error = process_sections(state);

@@ -358,6 +358,19 @@ TEST(Explain, ZipRunListsThroughTheListerAndLeavesNothingBehind) {
   EXPECT_EQ(tree_of(w.dir.path), before);
 }
 
+// The listing file is the tool's own: failing to make it is no fatal error of the run.
+TEST(Explain, NoTemporaryDirectoryForTheListingIsTheToolsOwnFailure) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.zip", "not looked at");
+  write_file(w.def, "*com\n\n#com=1\necho x\n");
+  ProcessResult result = w.run({"a.def", "game.zip"}, {{"TMPDIR", w.dir / "missing"}});
+  EXPECT_EQ(result.err, "morvide-check: no temporary directory can be made for the listing "
+                        "file, so the run cannot be explained\n");
+  EXPECT_TRUE(result.out.starts_with("settings:\n")) << result.out;
+  EXPECT_EQ(result.out.find("fatal error"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exit_code, 2);
+}
+
 TEST(Explain, ZipListerThatWritesNoListingIsTheRunsFatalError) {
   CheckWorkspace w;
   write_file(w.dir / "game.zip", "not looked at");
