@@ -11,7 +11,13 @@ int run_delete(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  std::string pattern = pattern_for_path(paths[0]);
+  // A link is deleted itself: never the files of a directory it points to, and never
+  // through a link on the way.
+  if (passes_through_link(paths[0])) {
+    print_message("Access denied");
+    return 1;
+  }
+  std::string pattern = names_link(paths[0]) ? paths[0] : pattern_for_path(paths[0]);
   std::string directory = split_dos_name(pattern).directory;
   std::vector<std::string> names = matching_names(pattern, search_attribute_files);
   if (names.empty()) {

@@ -12,5 +12,6 @@ int run_type(CommandState& state, const CommandName& command);
 int run_copy(CommandState& state, const CommandName& command);
 // REN SOURCE NAME: a new name in the same directory.
 int run_rename(CommandState& state, const CommandName& command);
-// DEL PATTERN: deletes the files found; links are removed themselves, directories never.
+// DEL PATTERN: deletes the files found; links are removed themselves, directories never, and
+// nothing is deleted through a link.
 int run_delete(CommandState& state, const CommandName& command);

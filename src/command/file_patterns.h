@@ -13,3 +13,11 @@ std::vector<std::string> matching_names(const std::string& pattern, int attribut
 
 // True when the DOS path names an existing directory.
 bool names_directory(const std::string& path);
+
+// True when the DOS path names a symbolic link (the link itself, whatever it points to).
+bool names_link(const std::string& path);
+
+// True when the directory part of a DOS path passes through a symbolic link: one of the
+// components that the path itself names, below the root or the current directory it
+// starts from.
+bool passes_through_link(const std::string& path);

@@ -21,8 +21,21 @@ HostFileStatus host_file_status(const std::string& host_path, bool follow_links)
   status.is_directory = S_ISDIR(info.st_mode);
   status.is_regular = S_ISREG(info.st_mode);
   status.is_executable = status.is_regular && (info.st_mode & 0111) != 0;
+  status.is_link = S_ISLNK(info.st_mode);
   status.size = static_cast<uint64_t>(info.st_size);
   return status;
+}
+
+bool holds_link_below(const std::string& base, const std::string& host_path) {
+  std::string prefix = base.empty() || base.back() != '/' ? base + "/" : base;
+  std::string path = host_path.empty() || host_path.back() != '/' ? host_path + "/" : host_path;
+  size_t from = path.compare(0, prefix.size(), prefix) == 0 ? prefix.size() : 1;
+  for (size_t end = path.find('/', from); end != std::string::npos; end = path.find('/', end + 1)) {
+    struct stat info;
+    if (lstat(path.substr(0, end).c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+      return true;
+  }
+  return false;
 }
 
 std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,

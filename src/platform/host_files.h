@@ -10,11 +10,16 @@ struct HostFileStatus {
   bool is_directory = false;
   bool is_regular = false;    // a regular file (after following links, when asked to)
   bool is_executable = false; // a regular file with an execute permission bit
+  bool is_link = false;       // a symbolic link itself (when links are not followed)
   uint64_t size = 0;
 };
 
 // The status of `host_path`, following a final link or not.
 HostFileStatus host_file_status(const std::string& host_path, bool follow_links);
+
+// True when a component of `host_path` below the directory `base` is a symbolic link; when
+// `host_path` does not lie below `base`, every component counts.
+bool holds_link_below(const std::string& base, const std::string& host_path);
 
 // The name in `host_dir` that `name` stands for: `name` itself when it exists, else the
 // first name in byte order that equals it ignoring ASCII case. Nothing when none does.

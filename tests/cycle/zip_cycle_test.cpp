@@ -102,3 +102,26 @@ TEST(ZipCycle, ListingFileThatCannotBeOpenedIsTheTemporaryFileError) {
   EXPECT_TRUE(result.out.starts_with("ERROR:")) << result.out;
   EXPECT_TRUE(c.work_area().empty());
 }
+
+TEST(ZipCycle, LinksUnpackedFromTheArchiveLeadNowhereOutside) {
+  ZipCycle c;
+  // Info-ZIP restores a stored symbolic link: here "saves", pointing at a directory outside.
+  std::string outside = c.dir / "outside";
+  fs::create_directories(outside);
+  write_file(outside + "/keep.sav", "precious");
+  std::string content = c.dir / "content";
+  fs::create_directories(content);
+  fs::create_directory_symlink(outside, content + "/saves");
+  write_file(content + "/README.TXT", "read me\n");
+  ProcessResult made = run_program(
+      {"/usr/bin/zip", "-q", "-y", c.dir / "links.zip", "saves", "README.TXT"}, {}, content);
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  fs::remove_all(content);
+  ProcessResult result =
+      c.run("links.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\ncd $T\nerase saves\\*.sav\n"
+                         "erase saves\ntype $C\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("read me"), std::string::npos) << result.out;
+  EXPECT_EQ(read_file(outside + "/keep.sav"), "precious");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}

@@ -38,6 +38,34 @@ TEST_F(CommandTest, DelNeverFollowsLinksNorDeletesDirectories) {
   EXPECT_TRUE(path_exists(work + "/dir.tmp"));
 }
 
+TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
+  // As an archive can leave them in a work directory: links to directories elsewhere.
+  std::string outside = make_dir("outside");
+  make_file("outside/keep.txt", "precious");
+  make_dir("c/work/real");
+  ASSERT_EQ(symlink(outside.c_str(), (work + "/saves").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (work + "/real/linked").c_str()), 0);
+  for (const char* line : {"del saves\\*.*", "erase SAVES\\", "del real\\linked\\keep.txt",
+                           "del c:\\work\\saves\\*.txt", "del real\\..\\saves\\*.*"}) {
+    ProcessResult result = run_command({line});
+    EXPECT_EQ(result.err, "Access denied\n") << line;
+    EXPECT_EQ(result.exit_code, 1) << line;
+  }
+  // A link named alone is deleted itself, as a file is, not the files it leads to.
+  EXPECT_EQ(run_command({"del saves"}).exit_code, 0);
+  EXPECT_EQ(run_command({"del real\\linked"}).exit_code, 0);
+  EXPECT_FALSE(path_exists(work + "/saves"));
+  EXPECT_FALSE(path_exists(work + "/real/linked"));
+  EXPECT_EQ(read_file(outside + "/keep.txt"), "precious");
+  // A link above the place a path starts from is the host's own: "cd" went through it.
+  std::string parent = make_dir("c/work/real/inner");
+  make_file("c/work/real/inner/old.txt");
+  ASSERT_EQ(symlink(parent.c_str(), (work + "/way").c_str()), 0);
+  ProcessResult result = run_batch({"@echo off", "cd way", "del old.txt", "cd \\work"});
+  EXPECT_EQ(result.err, "") << result.out;
+  EXPECT_FALSE(path_exists(parent + "/old.txt"));
+}
+
 TEST_F(CommandTest, RedirectionToFilesAndDevices) {
   make_file("c/work/in.txt", "pear\napple\n");
   ProcessResult result = run_batch(
