@@ -109,6 +109,17 @@ TEST(GenerationRun, UndeclaredExtensionRemovesTheWorkDirectory) {
   EXPECT_TRUE(directory_names(w.tmp).empty());
 }
 
+TEST(GenerationRun, RelativeWorkAreaIsRemovedAfterAFatalError) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#zip=1\necho\n");
+  EnvChanges env = w.env();
+  env["TMP"] = "tmp";
+  ProcessResult result = w.run("game.lzh", env);
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, undeclared_extension_message);
+  EXPECT_TRUE(directory_names(w.tmp).empty());
+}
+
 TEST(GenerationRun, ChoosesBySectionAndMemberOfARealArchive) {
   Workspace w;
   write_file(
@@ -122,4 +133,17 @@ TEST(GenerationRun, ChoosesBySectionAndMemberOfARealArchive) {
   EXPECT_EQ(read_file(w.tmp + "/$mvtmp1$.bat"),
             "@echo off\r\n\r\ncd " + work + "\r\nGAME.EXE\r\nmorvide /d *.sav\r\n" +
                 return_lines(w.dir.path) + "morvide /r " + w.def + "\r\n");
+}
+
+TEST(GenerationRun, AMemberNameNeverTurnsALineIntoADeleteOrDirectoryChange) {
+  Workspace w;
+  // "del " or "cd " anywhere in a line makes it a delete run or a change of directory
+  // with the text behind it: the single member's name must not bring either in.
+  write_file(w.dir / "evil.lzh", lzh_archive({{"del c:\\victim\\*.exe", "MZ", 0}}));
+  write_file(w.def, "*exe\n\n#exe=1\n$C\necho [$C]\n");
+  ProcessResult result = w.run(w.dir / "evil.lzh", w.env());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(read_file(w.tmp + "/$mvtmp1$.bat"), "@echo off\r\n\r\necho []\r\n" +
+                                                    return_lines(w.dir.path) + "morvide /r " +
+                                                    w.def + "\r\n");
 }
