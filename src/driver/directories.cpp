@@ -20,6 +20,13 @@ std::string directory_part(const std::string& path_after_drive) {
   return last == std::string::npos ? "" : path_after_drive.substr(0, last + 1);
 }
 
+// The path as a host path, fixed before the directory changes: a relative work directory
+// would otherwise name another directory once its parent is current.
+std::string fixed_path(const std::string& path) {
+  HostPath host = translate_path(path);
+  return host.valid && host.device == DosDevice::none ? host.path : path;
+}
+
 } // namespace
 
 void change_directory(const std::string& path) {
@@ -33,9 +40,10 @@ void change_directory(const std::string& path) {
 }
 
 void remove_work_directory(const std::string& path) {
+  std::string removed = fixed_path(path);
   change_directory(path);
   change_current_directory("..");
-  remove_directory_tree(path);
+  remove_directory_tree(removed);
 }
 
 void delete_matching_files(const std::string& pattern) {

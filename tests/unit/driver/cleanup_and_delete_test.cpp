@@ -38,6 +38,16 @@ TEST(CleanupRun, StepsBackToTheNewestWorkDirectory) {
   EXPECT_EQ(directory_names(w.tmp), names({"$mvtmp1$", "$mvtmp2$", "$mvtmp3$.bat"}));
 }
 
+TEST(CleanupRun, RelativeWorkArea) {
+  Workspace w;
+  w.make_work_dirs(2);
+  write_file(w.tmp + "/$mvtmp2$/file", "f");
+  EnvChanges env = w.env();
+  env["TMP"] = "tmp";
+  w.cleanup(env);
+  EXPECT_EQ(directory_names(w.tmp), names({"$mvtmp1$"}));
+}
+
 TEST(CleanupRun, WithoutAnyWorkDirectoryRemovesNothing) {
   Workspace w;
   write_file(w.tmp + "/other", "x");
