@@ -17,6 +17,17 @@ struct LhaCommand {
 
 LhaCommand parse_lha_command(const std::vector<std::string>& words);
 
+// The member names of lhasa's "l" listing, as it shows them: a byte it cannot show is '?',
+// which as a pattern matches that byte again.
+std::vector<std::string> lhasa_listing_names(const std::string& listing);
+
+// What lhasa gets for member patterns written as on MS-DOS (ASCII case ignored, "*.*" also
+// a name without '.', '\' a separator): the names in `names` that a pattern of ASCII
+// characters matches, and patterns with other bytes as written. When that is nothing,
+// the patterns as written.
+std::vector<std::string> lhasa_patterns(const std::vector<std::string>& patterns,
+                                        const std::vector<std::string>& names);
+
 // The lhasa command word for a command and a host destination directory (empty: the
 // current one): "e" extracts without paths ('i'), "x" with them, "w=" names the directory.
 std::string lhasa_command_word(char command, const std::string& host_destination);

@@ -1,5 +1,6 @@
 // The lha adapter: the MS-DOS lha command forms, carried out by Debian's lhasa. The
-// archive and destination words are DOS paths, resolved through the host DOS layer.
+// archive and destination words are DOS paths, resolved through the host DOS layer;
+// member patterns match as on MS-DOS (lha_command.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,12 +34,24 @@ int main(int argc, char** argv) {
     print_message("lha: lhasa not found; install Debian's lhasa package");
     return 1;
   }
+  std::string archive = host_path_of(command.archive);
+  std::vector<std::string> patterns = command.patterns;
+  if (!patterns.empty()) {
+    // lhasa matches names exactly as they are stored; MS-DOS ignores their case.
+    std::string listing;
+    HostProgramRun list;
+    list.host_path = *lhasa;
+    list.arguments = {"lhasa", "l", archive};
+    list.captured_output = &listing;
+    list.discard_errors = true;
+    run_host_program(list);
+    patterns = lhasa_patterns(patterns, lhasa_listing_names(listing));
+  }
   HostProgramRun run;
   run.host_path = *lhasa;
   std::string destination = command.destination.empty() ? "" : host_path_of(command.destination);
-  run.arguments = {"lhasa", lhasa_command_word(command.command, destination),
-                   host_path_of(command.archive)};
-  run.arguments.insert(run.arguments.end(), command.patterns.begin(), command.patterns.end());
+  run.arguments = {"lhasa", lhasa_command_word(command.command, destination), archive};
+  run.arguments.insert(run.arguments.end(), patterns.begin(), patterns.end());
   int exit_code = run_host_program(run);
   if (exit_code < 0) {
     print_message("lha: lhasa could not be started");

@@ -5,6 +5,7 @@
 #include "archive/zip_lister.h"
 #include "command_fixture.h"
 #include "platform/text_file.h"
+#include "support/lzh_builder.h"
 
 namespace {
 
@@ -75,6 +76,46 @@ TEST_F(AdapterTest, LhaRefusesWhatItCannotDo) {
   result = run_command({"lha e"});
   EXPECT_EQ(result.err, "lha: no archive named\n");
   EXPECT_EQ(result.exit_code, 1);
+}
+
+TEST_F(AdapterTest, LhaMemberPatternsMatchAsOnMsDos) {
+  // lhasa shows an all-capital name in lower case and matches names exactly as it shows
+  // them; MS-DOS ignores case, and its "*.*" also takes a name without '.'.
+  write_file(work + "/GAME.LZH", lzh_archive({{"SAVE1.SAV", "1", 1},
+                                              {"Save2.Sav", "2", 0},
+                                              {"README", "r", 1},
+                                              {"GAME.EXE", "g", 2},
+                                              {"DATA\\LEVEL.SAV", "l", 1},
+                                              {"\x83\x65\x83\x4C.TXT", "t", 1}}));
+  const std::string sjis = "\x83\x65\x83\x4C.TXT";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"*.SAV", {"Save2.Sav", "data/level.sav", "save1.sav"}},
+      {"*.*", {"Save2.Sav", "data/level.sav", "game.exe", "readme", "save1.sav", sjis}},
+      {"readme", {"readme"}},
+      {"README.*", {"readme"}},
+      {"Data\\Level.Sav", {"data/level.sav"}},
+      {"*.txt", {sjis}},
+      {sjis, {sjis}},
+      {"GAME.EXE save1.SAV", {"game.exe", "save1.sav"}},
+      {"nothing.*", {}},
+  };
+  for (const auto& [patterns, expected] : cases) {
+    std::filesystem::remove_all(work + "/out");
+    ProcessResult result = run_command({"lha x game.lzh out\\ " + patterns + " > nul"});
+    EXPECT_EQ(result.exit_code, 0) << patterns << result.err;
+    std::vector<std::string> files;
+    std::error_code missing;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(work + "/out", missing)) {
+      if (entry.is_regular_file())
+        files.push_back(entry.path().lexically_relative(work + "/out").string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, expected) << patterns;
+  }
+  ProcessResult listed = run_command({"lha l GAME.LZH *.EXE"});
+  EXPECT_NE(listed.out.find("game.exe"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("readme"), std::string::npos) << listed.out;
 }
 
 TEST_F(AdapterTest, MissingLhasaGivesOneClearLine) {
