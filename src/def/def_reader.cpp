@@ -11,7 +11,14 @@ bool open_def_file(DefReader& reader, const std::string& dos_path) {
 }
 
 bool read_def_line(DefReader& reader, std::string& line) {
-  return read_text_piece(reader.text, line, def_piece_length);
+  if (!read_text_piece(reader.text, line, def_piece_length))
+    return false;
+  // A zero byte ends a text: the rest of the piece is not part of the line, so no value
+  // holds a zero byte that a path would be cut at further on.
+  size_t zero = line.find('\0');
+  if (zero != std::string::npos)
+    line.resize(zero);
+  return true;
 }
 
 int def_line_number(const DefReader& reader) {

@@ -8,7 +8,8 @@
 bool open_def_file(DefReader& reader, const std::string& dos_path);
 
 // Reads the next piece: a line of at most 99 characters with its LF, or the first 99
-// characters of a longer line (the rest follows as pieces of their own). False at the end.
+// characters of a longer line (the rest follows as pieces of their own), ended at its first
+// zero byte as a text is. False at the end.
 bool read_def_line(DefReader& reader, std::string& line);
 
 // The physical line (from 1) where the last piece read started.

@@ -128,6 +128,10 @@ std::vector<HeaderCase> header_cases() {
        .entries = {"exe", "com"},
        .next_line = "body\n"},
       {.name = "HeadsInHeaderIgnored", .def = "!game.lzh\n#***\n" + ext},
+      // The line ends at the zero byte, with no line end, so the value loses its 'b'.
+      {.name = "ZeroByteEndsTheLine",
+       .def = std::string("tmp=c:\\sub\0x\n", 13) + ext,
+       .work_dir = "c:\\su"},
   };
 }
 
@@ -175,7 +179,8 @@ TEST(RemoveSpaces, DeletesEverySpaceOnly) {
 TEST(DefReader, ReadsPiecesOfAtMost99CharactersWithTheirLineNumbers) {
   std::string line_150(150, 'x');
   std::string line_99(99, 'y');
-  DefFixture fixture("short\r\n" + line_150 + "\n" + line_99 + "\nlast");
+  DefFixture fixture("short\r\n" + line_150 + "\n" + line_99 + "\n" + std::string("z\0z\n", 4) +
+                     "last");
   struct Piece {
     std::string text;
     int line;
@@ -185,7 +190,8 @@ TEST(DefReader, ReadsPiecesOfAtMost99CharactersWithTheirLineNumbers) {
                                  {std::string(51, 'x') + "\n", 2},
                                  {line_99, 3},
                                  {"\n", 3},
-                                 {"last", 4}};
+                                 {"z", 4},
+                                 {"last", 5}};
   for (const Piece& piece : expected) {
     std::string text;
     ASSERT_TRUE(read_def_line(fixture.state.def_file, text));

@@ -48,6 +48,16 @@ TEST(CleanupRun, RelativeWorkArea) {
   EXPECT_EQ(directory_names(w.tmp), names({"$mvtmp1$"}));
 }
 
+TEST(CleanupRun, AZeroByteInTheWorkAreaNeverNamesADirectoryOutsideIt) {
+  Workspace w;
+  fs::create_directory(w.dir / "keep");
+  write_file(w.dir / "keep/file", "f");
+  // The line ends at the zero byte: the work area is "<dir>/kee", not "<dir>/keep".
+  write_file(w.def, "tmp=" + w.dir.path + "/keep" + std::string(1, '\0') + "x\n*exe\n\n");
+  EXPECT_EQ(w.cleanup(w.env()).exit_code, 0);
+  EXPECT_EQ(read_file(w.dir / "keep/file"), "f");
+}
+
 TEST(CleanupRun, WithoutAnyWorkDirectoryRemovesNothing) {
   Workspace w;
   write_file(w.tmp + "/other", "x");
