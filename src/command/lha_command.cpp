@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "command/dos_words.h"
+#include "command/member_patterns.h"
 #include "platform/ascii_case.h"
-#include "platform/files.h"
 
 LhaCommand parse_lha_command(const std::vector<std::string>& words) {
   LhaCommand parsed;
@@ -94,15 +94,6 @@ bool is_ascii(const std::string& text) {
   return true;
 }
 
-// A DOS pattern against a member's path: '\' is '/', ASCII case ignored, and as lhasa
-// matches, '*' runs across directories. A directory's final '/' is not part of its name.
-bool dos_pattern_matches(std::string pattern, std::string name) {
-  std::replace(pattern.begin(), pattern.end(), '\\', '/');
-  if (name.size() > 1 && name.back() == '/')
-    name.pop_back();
-  return wildcard_matches(pattern, name);
-}
-
 } // namespace
 
 std::vector<std::string> lhasa_listing_names(const std::string& listing) {
@@ -125,18 +116,13 @@ std::vector<std::string> lhasa_listing_names(const std::string& listing) {
 
 std::vector<std::string> lhasa_patterns(const std::vector<std::string>& patterns,
                                         const std::vector<std::string>& names) {
-  std::vector<std::string> chosen;
-  for (const std::string& name : names) {
-    for (const std::string& pattern : patterns) {
-      if (is_ascii(pattern) && dos_pattern_matches(pattern, name)) {
-        chosen.push_back(name);
-        break;
-      }
-    }
-  }
+  std::vector<std::string> given;
   for (const std::string& pattern : patterns) {
-    if (!is_ascii(pattern))
-      chosen.push_back(pattern);
+    std::vector<std::string> matched =
+        is_ascii(pattern) ? matching_members(pattern, names) : std::vector<std::string>();
+    if (matched.empty())
+      given.push_back(pattern);
+    given.insert(given.end(), matched.begin(), matched.end());
   }
-  return chosen.empty() ? patterns : chosen;
+  return given;
 }

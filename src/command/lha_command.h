@@ -21,10 +21,9 @@ LhaCommand parse_lha_command(const std::vector<std::string>& words);
 // which as a pattern matches that byte again.
 std::vector<std::string> lhasa_listing_names(const std::string& listing);
 
-// What lhasa gets for member patterns written as on MS-DOS (ASCII case ignored, "*.*" also
-// a name without '.', '\' a separator): the names in `names` that a pattern of ASCII
-// characters matches, and patterns with other bytes as written. When that is nothing,
-// the patterns as written.
+// What lhasa gets for member patterns written as on MS-DOS (member_patterns.h): each
+// pattern of ASCII characters becomes the names in `names` that it matches; one that
+// matches none, and one with other bytes (lhasa shows those as '?'), stays as written.
 std::vector<std::string> lhasa_patterns(const std::vector<std::string>& patterns,
                                         const std::vector<std::string>& names);
 

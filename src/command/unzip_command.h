@@ -10,7 +10,14 @@ struct UnzipCommand {
   bool listing = false;
   std::string archive_word;          // the archive as written (empty when none was named)
   std::string archive;               // its host path
+  size_t archive_index = 0;          // its place in `words`
   std::vector<std::string> patterns; // the words after the archive, as written
 };
 
 UnzipCommand parse_unzip_command(const std::vector<std::string>& words);
+
+// Member patterns written as on MS-DOS (member_patterns.h) for Info-ZIP, which matches
+// names exactly: each pattern after the archive that matches names in `names` (the
+// archive's members) becomes those names, each as an Info-ZIP pattern that matches just
+// that name; options and a pattern that matches none stay as written.
+void use_member_names(UnzipCommand& command, const std::vector<std::string>& names);

@@ -1,6 +1,7 @@
 // The unzip adapter: runs Info-ZIP unzip with the same words, the archive and the "-d"
-// directory resolved through the host DOS layer. Its "-l" and "-v" listings are written in
-// the layout the core's listing parser reads (zip_listing.h).
+// directory resolved through the host DOS layer, member patterns matched as on MS-DOS
+// (unzip_command.h). Its "-l" and "-v" listings are written in the layout the core's
+// listing parser reads (zip_listing.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ int run_unzip(const std::string& unzip, const std::vector<std::string>& words,
   run.arguments.insert(run.arguments.end(), words.begin(), words.end());
   run.captured_output = captured_output;
   return run_host_program(run);
+}
+
+// The archive's member names, from zipinfo's one-name-a-line form.
+std::vector<std::string> member_names(const std::string& unzip, const std::string& archive) {
+  std::string output;
+  int exit_code = run_unzip(unzip, {"-Z1", archive}, &output, true);
+  std::vector<std::string> names;
+  if ((exit_code == 0 || exit_code == 1) && output != empty_archive_output) {
+    for (const ZipListingEntry& entry : zip_listing_entries(output, ""))
+      names.push_back(entry.name);
+  }
+  return names;
 }
 
 // The listing: names from zipinfo's one-name-a-line form, sizes and times from its short
@@ -61,6 +74,8 @@ int main(int argc, char** argv) {
     print_message("unzip: Info-ZIP unzip not found; install Debian's unzip package");
     return 1;
   }
+  if (!command.patterns.empty())
+    use_member_names(command, member_names(*unzip, command.archive));
   int exit_code = command.listing && !command.archive_word.empty()
                       ? write_listing(*unzip, command)
                       : run_unzip(*unzip, command.words, nullptr);

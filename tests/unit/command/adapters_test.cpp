@@ -179,6 +179,41 @@ TEST_F(AdapterTest, UnzipResolvesTheArchiveAndDirectoryWords) {
   EXPECT_FALSE(path_exists(d_root + "/Games/GAME.EXE"));
 }
 
+TEST_F(AdapterTest, UnzipMemberPatternsMatchAsOnMsDos) {
+  // Info-ZIP matches names exactly and reads '[', '\\' as pattern characters; MS-DOS
+  // ignores case.
+  make_zip("Game.zip", {"SAVE1.SAV", "save2.sav", "README", "Data/Level.sav", "[1] a.txt",
+                        "1 a.txt", "notes.txt"});
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"*.SAV", {"Data/Level.sav", "SAVE1.SAV", "save2.sav"}},
+      {"readme", {"README"}},
+      {"README.*", {"README"}},
+      {"data\\level.sav", {"Data/Level.sav"}},
+      {"\"[1] A.TXT\"", {"[1] a.txt"}},
+      {"NOTES.TXT SAVE1.sav", {"SAVE1.SAV", "notes.txt"}},
+      {"*.* -x *.TXT", {"Data/Level.sav", "README", "SAVE1.SAV", "save2.sav"}},
+  };
+  for (const auto& [patterns, expected] : cases) {
+    std::filesystem::remove_all(work + "/out");
+    ProcessResult result = run_command({"unzip -q game.zip " + patterns + " -d out"});
+    EXPECT_EQ(result.exit_code, 0) << patterns << result.err;
+    std::vector<std::string> files;
+    std::error_code missing;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(work + "/out", missing)) {
+      if (entry.is_regular_file())
+        files.push_back(entry.path().lexically_relative(work + "/out").string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, expected) << patterns;
+  }
+  ProcessResult listed = run_command({"unzip -l GAME.ZIP *.sav"});
+  EXPECT_NE(listed.out.find(" SAVE1.SAV\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("README"), std::string::npos) << listed.out;
+  ProcessResult unmatched = run_command({"unzip -q game.zip nothing.* -d out"});
+  EXPECT_NE(unmatched.err.find("nothing.*"), std::string::npos) << unmatched.err;
+}
+
 TEST_F(AdapterTest, MissingUnzipGivesOneClearLine) {
   env["PATH"] = make_dir("emptypath");
   ProcessResult result = run_command({"unzip -l demo.zip"});

@@ -1,0 +1,26 @@
+#include "command/member_patterns.h"
+
+#include "platform/dos_path.h"
+#include "platform/files.h"
+
+bool member_pattern_matches(const std::string& pattern, const std::string& member) {
+  std::string host_pattern = pattern;
+  for (size_t i = 0; i < host_pattern.size(); ++i) {
+    if (is_separator_at(pattern, i))
+      host_pattern[i] = '/';
+  }
+  std::string name = member;
+  if (name.size() > 1 && name.back() == '/')
+    name.pop_back();
+  return wildcard_matches(host_pattern, name);
+}
+
+std::vector<std::string> matching_members(const std::string& pattern,
+                                          const std::vector<std::string>& members) {
+  std::vector<std::string> matched;
+  for (const std::string& member : members) {
+    if (member_pattern_matches(pattern, member))
+      matched.push_back(member);
+  }
+  return matched;
+}
