@@ -123,3 +123,20 @@ TEST(LzhCycle, TheBundledExample) {
   EXPECT_NE(zip.out.find("Hello from inside a ZIP archive."), std::string::npos) << zip.out;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+TEST(LzhCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
+  // lhasa shows these level-1 names in lower case; the DEF file names them in capitals.
+  Cycle c;
+  write_file(c.dir / "game.lzh", lzh_archive({{"GAME.EXE", "MZ", 1},
+                                              {"SLOT1.SAV", "one", 1},
+                                              {"SAVES\\SLOT2.SAV", "two", 1},
+                                              {"README", "read me\n", 1}}));
+  fs::create_directory(c.dir / "save");
+  ProcessResult result = c.run(c.dir / "game.lzh", "*exe,sav\n\n#exe=1\nlha e $F " + c.dir.path +
+                                                       "/save\\ *.SAV > NUL\nlha x $F $T\\ "
+                                                       "README.* > NUL\ncd $T\ntype readme\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("read me"), std::string::npos) << result.out;
+  EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"slot1.sav", "slot2.sav"}));
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}

@@ -125,3 +125,18 @@ TEST(ZipCycle, LinksUnpackedFromTheArchiveLeadNowhereOutside) {
   EXPECT_EQ(read_file(outside + "/keep.sav"), "precious");
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+TEST(ZipCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
+  ZipCycle c;
+  c.make_zip("game.zip", {{"game.exe", "MZ"}, {"slot1.sav", "one"}, {"Readme", "read me\n"}});
+  fs::create_directory(c.dir / "save");
+  // The "lha e" line becomes an unzip line with the pattern before "-d".
+  ProcessResult result =
+      c.run("game.zip", "*exe,sav\n\n#exe=1\nlha e $F " + c.dir.path +
+                            "/save\\ *.SAV > NUL\nunzip $F README.* -d $T > NUL\ncd $T\ndir\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find(" Readme\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("game.exe"), std::string::npos) << result.out;
+  EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"slot1.sav"}));
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
