@@ -20,6 +20,11 @@ bool holds_blank(const std::string& word) {
   return word.find_first_of(" \t") != std::string::npos;
 }
 
+// A word that the line would split or redirect unless it stands in double quotes.
+bool needs_quotes(const std::string& word) {
+  return word.find_first_of(" \t<>|") != std::string::npos;
+}
+
 // True when the word as a whole names an existing file (a batch file's path).
 bool names_file(const std::string& word) {
   HostPath host = translate_path(word);
@@ -29,9 +34,12 @@ bool names_file(const std::string& word) {
 
 // The words after /C as one line; a word that holds a blank goes in double quotes. A
 // single word is the line itself (the form in which the interpreter service hands over
-// a command line), unless it is the path of a file, as the batch file's path is.
+// a command line), unless it is the path of a file, as the batch file's path is: that
+// goes in double quotes when it holds a blank, '<', '>' or '|'.
 std::string joined_line(const std::vector<std::string>& words) {
-  if (words.size() == 1 && !(holds_blank(words[0]) && names_file(words[0])))
+  if (words.size() == 1 && names_file(words[0]) && needs_quotes(words[0]))
+    return "\"" + words[0] + "\"";
+  if (words.size() == 1)
     return words[0];
   std::string line;
   for (const std::string& word : words) {

@@ -140,3 +140,20 @@ TEST(LzhCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
   EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"slot1.sav", "slot2.sav"}));
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+TEST(LzhCycle, WorkAreaAndArchiveWithRedirectionCharactersInTheirPaths) {
+  Cycle c;
+  std::string area = c.dir / "t>mp|b";
+  fs::create_directory(area);
+  write_file(c.dir / "a<b>.lzh", lzh_archive({{"README.TXT", "through odd paths\n", 1}}));
+  write_file(c.def, "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\n");
+  EnvChanges env = c.env();
+  env["TMP"] = area;
+  ProcessResult result =
+      run_program({program_path("morvide"), c.dir / "a<b>.lzh", c.def}, env, c.dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("through odd paths"), std::string::npos) << result.out << result.err;
+  EXPECT_EQ(directory_names(area), only_the_batch_file);
+  EXPECT_EQ(directory_names(c.dir.path),
+            (std::vector<std::string>{"a<b>.lzh", "cycle.def", "t>mp|b", "tmp"}));
+}

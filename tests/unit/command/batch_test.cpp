@@ -1,6 +1,7 @@
 // Batch files as MORVIDE writes them and as DEF authors write them: echo, '@', empty
 // lines, drives, CD, redirection to NUL, the '%' forms, IF, GOTO, CALL, EXIT.
 #include "command_fixture.h"
+#include "support/work_area.h"
 
 namespace {
 
@@ -179,12 +180,16 @@ TEST_F(CommandTest, CommandLineFromOneArgumentOrSeveralWords) {
   EXPECT_EQ(result.out, "x\n");
 }
 
-TEST_F(CommandTest, BatchFileWhosePathHoldsABlank) {
-  make_dir("c/my temp");
-  write_file(c_root + "/my temp/RUN ME.BAT", "@echo ran %0\r\n");
-  ProcessResult result = run_command({"c:\\my temp\\run me.bat"});
-  EXPECT_EQ(result.out, "ran c:\\my temp\\run me.bat\n") << result.err;
-  EXPECT_EQ(result.exit_code, 0);
+TEST_F(CommandTest, BatchFileWhosePathHoldsABlankOrARedirection) {
+  // The hand-over names the batch file as the one word after /C.
+  for (std::string directory : {"my temp", "t>mp", "a|b", "in<out"}) {
+    make_dir("c/" + directory);
+    write_file(c_root + "/" + directory + "/RUN.BAT", "@echo ran\r\n");
+    ProcessResult result = run_command({"c:\\" + directory + "\\run.bat"});
+    EXPECT_EQ(result.out, "ran\n") << result.err;
+    EXPECT_EQ(result.exit_code, 0) << directory;
+    EXPECT_EQ(directory_names(c_root + "/" + directory), std::vector<std::string>{"RUN.BAT"});
+  }
 }
 
 TEST_F(CommandTest, DriveAloneExitCodeTellsTheCaller) {
