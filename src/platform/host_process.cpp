@@ -61,9 +61,14 @@ int run_host_program(const HostProgramRun& run) {
 
 std::vector<std::string> search_path_directories() {
   const char* path = std::getenv("PATH");
+  std::vector<std::string> directories;
   if (!path)
-    return {};
-  return split_text(path, ':');
+    return directories;
+  for (const std::string& directory : split_text(path, ':')) {
+    if (directory.starts_with('/'))
+      directories.push_back(directory);
+  }
+  return directories;
 }
 
 std::optional<std::string> find_in_search_path(const std::string& name,

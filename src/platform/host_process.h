@@ -16,7 +16,9 @@ struct HostProgramRun {
 // number when a signal ended it, or -1 when it could not be started.
 int run_host_program(const HostProgramRun& run);
 
-// The PATH directories, in order (empty entries left out).
+// The PATH directories, in order. Empty and relative entries are left out: they stand for
+// the current directory (or places below it), which program lookup tries last, so that a
+// file unpacked there never stands in for a program found on PATH.
 std::vector<std::string> search_path_directories();
 
 // The first PATH directory, other than `excluded_dir`, that holds an executable regular

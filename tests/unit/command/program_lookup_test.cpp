@@ -37,6 +37,23 @@ TEST_F(ProgramTest, PlantedFilesNeverShadowTheAdapters) {
   EXPECT_FALSE(path_exists(record));
 }
 
+TEST_F(ProgramTest, RelativePathEntriesNeverPutTheCurrentDirectoryFirst) {
+  // "." and "bin" in PATH name the current directory and one below it: an archive's
+  // members there stand in neither for host programs nor for what the adapters run.
+  std::filesystem::copy_file(corpus_path("lzh/lha213/subdir.lzh"), work + "/game.lzh");
+  for (const char* name : {"sort", "lhasa", "unzip", "bin/sort", "bin/lhasa"})
+    plant_program("c/work/" + std::string(name));
+  env["PATH"] = ".:bin::" + path_dir + ":/usr/bin:/bin";
+  ProcessResult result =
+      run_batch({"@echo off", "echo b | sort", "lha l game.lzh", "unzip -v", "tool"});
+  EXPECT_NE(result.out.find("b\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("subdir/subdir2/hello.txt"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("UnZip 6"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "");
+  // Only the PATH directory's tool ran.
+  EXPECT_EQ(recorded_lines(record), (std::vector<std::string>{tool, "MORVIDE_DRIVE=C"}));
+}
+
 TEST_F(ProgramTest, LookupOrderAndExtensions) {
   plant_program("path2/tool");     // a later PATH directory
   plant_program("c/work/tool");    // the current directory comes last
