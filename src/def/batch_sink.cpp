@@ -4,6 +4,7 @@
 
 bool open_batch_sink(RunState& state) {
   BatchSink& sink = state.batch_file;
+  sink.broken = false;
   if (sink.to_memory)
     sink.memory.clear();
   else if (!create_text_writer(sink.file, state.batch_path))
@@ -14,6 +15,13 @@ bool open_batch_sink(RunState& state) {
 
 void write_batch_line(RunState& state, const std::string& text) {
   BatchSink& sink = state.batch_file;
+  // The interpreter reads a line up to LF, drops CR and stops at Ctrl-Z: a value that
+  // holds one of them (an archive or directory named so on the host) would split the
+  // line into commands of its own or cut the file short.
+  if (text.find_first_of("\n\r\x1a") != std::string::npos) {
+    sink.broken = true;
+    return;
+  }
   if (sink.to_memory)
     sink.memory += text + "\r\n";
   else
@@ -23,9 +31,8 @@ void write_batch_line(RunState& state, const std::string& text) {
 bool close_batch_sink(RunState& state) {
   BatchSink& sink = state.batch_file;
   sink.is_open = false;
-  if (sink.to_memory)
-    return true;
-  return close_text_writer(sink.file);
+  bool written = sink.to_memory || close_text_writer(sink.file);
+  return written && !sink.broken;
 }
 
 std::string batch_text(const std::string& text) {

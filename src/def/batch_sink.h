@@ -9,10 +9,11 @@
 // the file cannot be created.
 bool open_batch_sink(RunState& state);
 
-// Writes the text as one line with its line end.
+// Writes the text as one line with its line end. A text that holds LF, CR or Ctrl-Z
+// cannot be one line: it is not written, and the close reports the batch file broken.
 void write_batch_line(RunState& state, const std::string& text);
 
-// Closes the batch file. False when a write or the close failed.
+// Closes the batch file. False when a write or the close failed, or a line was refused.
 bool close_batch_sink(RunState& state);
 
 // Text that MORVIDE itself puts into a batch line, so that the interpreter reads it back

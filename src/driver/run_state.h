@@ -68,6 +68,7 @@ struct HeaderTrace {
 struct BatchSink {
   bool to_memory = false;
   bool is_open = false;
+  bool broken = false; // a line could not be written as one line
   TextWriter file;
   std::string memory;
 };

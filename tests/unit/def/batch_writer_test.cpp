@@ -106,6 +106,21 @@ TEST(WorkedSections, FileSinkHoldsTheSameBytes) {
             example_1_batch + "morvide /r c:\\tools\\game.def\r\n");
 }
 
+TEST(BatchSink, AValueThatWouldBreakItsLineBreaksTheBatchFile) {
+  // A host name may hold LF (a command line of its own), CR or Ctrl-Z (the end of the
+  // file for the interpreter).
+  for (std::string value :
+       {"c:\\dl\\x\necho injected\n.lzh", "c:\\dl\\x\r.lzh", "c:\\dl\\x\x1a.lzh"}) {
+    DefFixture fixture("echo $F\necho next\n");
+    apply(fixture.state, {.archive_path = value});
+    fixture.state.line = "#***\n";
+    ASSERT_EQ(emit_section(fixture.state, ""), FatalError::none);
+    EXPECT_EQ(fixture.state.batch_file.memory,
+              batch_lines({"@echo off", "echo next", "C:", "cd \\WORK"}));
+    EXPECT_FALSE(close_batch_sink(fixture.state));
+  }
+}
+
 struct WriterCase {
   const char* name;
   Settings settings;

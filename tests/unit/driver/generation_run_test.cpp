@@ -147,3 +147,13 @@ TEST(GenerationRun, AMemberNameNeverTurnsALineIntoADeleteOrDirectoryChange) {
                                                     return_lines(w.dir.path) + "morvide /r " +
                                                     w.def + "\r\n");
 }
+
+TEST(GenerationRun, ALineBreakInTheArchiveArgumentNeverReachesTheInterpreter) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#***\necho $F\n");
+  ProcessResult result = w.run("c:\\dl\\x\necho injected\n.lzh", w.env());
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, temporary_file_message);
+  EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{"$mvtmp1$.bat"});
+  EXPECT_EQ(read_file(w.record).find("\n/C\n"), std::string::npos);
+}
