@@ -6,6 +6,7 @@
 #include "command/dos_words.h"
 #include "command/member_patterns.h"
 #include "platform/ascii_case.h"
+#include "platform/dos_path.h"
 
 LhaCommand parse_lha_command(const std::vector<std::string>& words) {
   LhaCommand parsed;
@@ -31,7 +32,7 @@ LhaCommand parse_lha_command(const std::vector<std::string>& words) {
   }
   parsed.archive = words[i++];
   if ((letter == 'e' || letter == 'x') && i < words.size() && !words[i].empty() &&
-      (words[i].back() == '\\' || words[i].back() == '/'))
+      is_separator_at(words[i], words[i].size() - 1))
     parsed.destination = words[i++];
   parsed.patterns.assign(words.begin() + static_cast<long>(i), words.end());
   parsed.valid = true;

@@ -118,6 +118,16 @@ TEST_F(AdapterTest, LhaMemberPatternsMatchAsOnMsDos) {
   EXPECT_EQ(listed.out.find("readme"), std::string::npos) << listed.out;
 }
 
+TEST_F(AdapterTest, LhaWordEndingInAShiftJisSecondByteBackslashIsAPattern) {
+  // 0x95 0x5C is one Shift-JIS character: the word names a member, not a directory.
+  const std::string name = "\x95\x5C";
+  write_file(work + "/kanji.lzh", lzh_archive({{"A.TXT", "a", 2}, {name, "kanji", 2}}));
+  ProcessResult result = run_batch({"@echo off", "lha e kanji.lzh " + name + " > nul"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(read_file(work + "/" + name), "kanji");
+  EXPECT_FALSE(path_exists(work + "/a.txt"));
+}
+
 TEST_F(AdapterTest, MissingLhasaGivesOneClearLine) {
   copy_corpus("lzh/lha213/lh5.lzh", "lh5.lzh");
   env["PATH"] = make_dir("emptypath");
