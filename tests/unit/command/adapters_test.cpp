@@ -6,6 +6,7 @@
 #include "command_fixture.h"
 #include "platform/text_file.h"
 #include "support/lzh_builder.h"
+#include "support/work_area.h"
 
 namespace {
 
@@ -116,6 +117,43 @@ TEST_F(AdapterTest, LhaMemberPatternsMatchAsOnMsDos) {
   ProcessResult listed = run_command({"lha l GAME.LZH *.EXE"});
   EXPECT_NE(listed.out.find("game.exe"), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find("readme"), std::string::npos) << listed.out;
+}
+
+// A stored level-2 member made on Unix: lhasa lists its permissions and its owner ("0/0",
+// "65534/65534") in front of the size.
+std::string unix_member(const std::string& name, const std::string& data, uint16_t owner) {
+  std::string header = "-lh0-";
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, 1262304000);
+  header += std::string("\x20\x02", 2);
+  append_le16(header, lzh_crc16(data));
+  header += 'U';
+  append_le16(header, static_cast<uint16_t>(name.size() + 3));
+  header += '\x01' + name;
+  append_le16(header, 5);
+  header += '\x50';
+  append_le16(header, 0100644);
+  append_le16(header, 7);
+  header += '\x51';
+  append_le16(header, owner);
+  append_le16(header, owner);
+  append_le16(header, 0);
+  std::string member;
+  append_le16(member, static_cast<uint16_t>(header.size() + 2));
+  return member + header + data;
+}
+
+TEST_F(AdapterTest, LhaPatternsFindMembersInAUnixListing) {
+  write_file(work + "/unix.lzh", unix_member("SAVE1.SAV", "one", 0) +
+                                     unix_member("Slot Two.Sav", "two", 65534) +
+                                     unix_member("notes.txt", "three", 1000) + '\0');
+  ProcessResult listed = run_command({"lha l unix.lzh"});
+  EXPECT_NE(listed.out.find("-rw-r--r-- 65534/65534"), std::string::npos) << listed.out;
+  ProcessResult result = run_command({"lha e unix.lzh out\\ *.SAV > nul"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(directory_names(work + "/out"),
+            (std::vector<std::string>{"SAVE1.SAV", "Slot Two.Sav"}));
 }
 
 TEST_F(AdapterTest, LhaWordEndingInAShiftJisSecondByteBackslashIsAPattern) {
