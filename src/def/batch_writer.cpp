@@ -1,5 +1,7 @@
 #include "def/batch_writer.h"
 
+#include <algorithm>
+
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
 #include "driver/text_rules.h"
@@ -33,16 +35,47 @@ std::string replace_each(const std::string& source, const std::string& token,
   return result + source.substr(from);
 }
 
-// "$F", "$T" and "$C" in this order: a later macro sees the text an earlier one put in.
-void expand_macros(RunState& state, const std::string& member_name) {
-  state.line = replace_each(state.line, "$F", batch_word(state.archive_path));
-  state.line = replace_each(state.line, "$T", batch_word(state.work_dir));
-  state.line = replace_each(state.line, "$C", batch_word(member_name));
+// The texts that MORVIDE itself puts into a command line: the macro values, as written
+// into the batch file, and the archiver.
+struct InsertedTexts {
+  std::string archive_path;
+  std::string work_dir;
+  std::string member_name;
+  std::string archiver;
+};
+
+InsertedTexts inserted_texts(const RunState& state, const std::string& member_name) {
+  return {batch_word(state.archive_path), batch_word(state.work_dir), batch_word(member_name),
+          state.archiver};
 }
 
-void append_silent(RunState& state) {
+// The same texts with every blank made '_'. No MS-DOS path or name holds a blank, so on
+// MS-DOS "del " and "cd " are only ever found in the DEF file's own text; on the host a
+// value such as "c:\dl\model train.lzh" must not turn its line into a delete or a
+// directory change either.
+InsertedTexts without_blanks(InsertedTexts texts) {
+  for (std::string* text :
+       {&texts.archive_path, &texts.work_dir, &texts.member_name, &texts.archiver})
+    std::replace(text->begin(), text->end(), ' ', '_');
+  return texts;
+}
+
+// A command line as it is rewritten, with the destination word of its "lha e" form.
+struct CommandLine {
+  std::string text;
+  std::string lha_dest;
+};
+
+// "$F", "$T" and "$C" in this order: a later macro sees the text an earlier one put in.
+void expand_macros(CommandLine& line, const InsertedTexts& inserted) {
+  line.text = replace_each(line.text, "$F", inserted.archive_path);
+  line.text = replace_each(line.text, "$T", inserted.work_dir);
+  line.text = replace_each(line.text, "$C", inserted.member_name);
+}
+
+void append_silent(const RunState& state, CommandLine& line) {
   if (state.silent_mode)
-    state.line += " > NUL";
+    line.text += " > NUL";
 }
 
 // Where the word that starts at `from` ends: the first blank at or after it outside
@@ -61,43 +94,53 @@ size_t word_end(const std::string& line, size_t from) {
 
 // An "lha e ARCHIVE DEST\ ..." line for the ZIP archiver: the destination word moves to
 // the end of the line behind " -d ". The archive word starts at index 6.
-void move_destination_word(RunState& state) {
-  std::string& line = state.line;
-  size_t archive_end = word_end(line, 6);
-  state.lha_dest.clear();
-  if (archive_end < line.size()) {
+void move_destination_word(CommandLine& line) {
+  std::string& text = line.text;
+  size_t archive_end = word_end(text, 6);
+  line.lha_dest.clear();
+  if (archive_end < text.size()) {
     size_t start = archive_end + 1;
-    state.lha_dest = line.substr(start, word_end(line, start) - start);
+    line.lha_dest = text.substr(start, word_end(text, start) - start);
   }
   // A '\' that is the second byte of a Shift-JIS character ends no directory.
-  const std::string& dest = state.lha_dest;
+  const std::string& dest = line.lha_dest;
   if (!dest.empty() && dest.back() == '\\' && is_separator_at(dest, dest.size() - 1))
-    line = replace_first(line, state.lha_dest, "") + " -d " + state.lha_dest;
+    text = replace_first(text, dest, "") + " -d " + dest;
 }
 
 // Puts the configured archiver in place of "lha" (LZH) or "unzip" and "lha e" (ZIP).
-void rewrite_archiver_commands(RunState& state) {
-  if (state.is_lzh && contains(state.line, "lha ")) {
-    state.line = replace_first(state.line, "lha", state.archiver);
-    append_silent(state);
+void rewrite_archiver_commands(const RunState& state, CommandLine& line,
+                               const std::string& archiver) {
+  if (state.is_lzh && contains(line.text, "lha ")) {
+    line.text = replace_first(line.text, "lha", archiver);
+    append_silent(state, line);
   }
   if (!state.is_zip)
     return;
-  if (contains(state.line, "unzip ")) {
-    state.line = replace_first(state.line, "unzip", state.archiver);
-    append_silent(state);
+  if (contains(line.text, "unzip ")) {
+    line.text = replace_first(line.text, "unzip", archiver);
+    append_silent(state, line);
   }
-  if (contains(state.line, "lha e ")) {
-    move_destination_word(state);
-    state.line = replace_first(state.line, "lha e", state.archiver);
-    append_silent(state);
+  if (contains(line.text, "lha e ")) {
+    move_destination_word(line);
+    line.text = replace_first(line.text, "lha e", archiver);
+    append_silent(state, line);
   }
 }
 
+// The command line with its macros expanded and its archiver commands rewritten.
+CommandLine finished_line(const RunState& state, const InsertedTexts& inserted) {
+  CommandLine line{state.line, ""};
+  expand_macros(line, inserted);
+  rewrite_archiver_commands(state, line, inserted.archiver);
+  return line;
+}
+
 // A delete command becomes a delete run of MORVIDE, a directory change a drive line and a
-// "cd" line; any other line is written as it is.
-void write_command_output(RunState& state) {
-  std::string lowered = lower_ascii(state.line);
+// "cd" line; any other line is written as it is. `probe` is the line finished with the
+// inserted texts' blanks made '_', in which the two commands are looked for.
+void write_command_output(RunState& state, const std::string& probe) {
+  std::string lowered = lower_ascii(probe);
   if (contains(lowered, "del "))
     write_delete_command(state, state.line.substr(4));
   else if (contains(lowered, "cd "))
@@ -129,9 +172,12 @@ bool handle_command_line(RunState& state, const std::string& member_name) {
     return true;
   if (state.line.empty() || state.line[0] == ';')
     return true;
-  expand_macros(state, member_name);
-  rewrite_archiver_commands(state);
-  write_command_output(state);
+  InsertedTexts inserted = inserted_texts(state, member_name);
+  CommandLine probe = finished_line(state, without_blanks(inserted));
+  CommandLine written = finished_line(state, inserted);
+  state.line = written.text;
+  state.lha_dest = written.lha_dest;
+  write_command_output(state, probe.text);
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "def/member_name.h"
 
-#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 
 namespace {
@@ -17,19 +16,9 @@ bool is_shift_jis_second_byte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-// "del " or "cd " anywhere in a batch line, in any case, makes the whole line a delete
-// run or a directory change that takes its pattern or path from fixed positions of the
-// line: a name that holds either would choose what the line deletes or where it goes.
-bool holds_line_command(const std::string& name) {
-  std::string lowered = lower_ascii(name);
-  return lowered.find("del ") != std::string::npos || lowered.find("cd ") != std::string::npos;
-}
-
 } // namespace
 
 bool member_name_is_usable(const std::string& name) {
-  if (holds_line_command(name))
-    return false;
   if (is_valid_utf8(name)) {
     // Every byte of a multi-byte sequence is 0x80 or above: only single bytes can offend.
     for (char c : name) {

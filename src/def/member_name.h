@@ -4,8 +4,7 @@
 #include <string>
 
 // True when the name is valid UTF-8 or well-formed Shift-JIS, and holds no control byte
-// (below 0x20, 0x7F), no single-byte '<', '>', '|' or '"', and no "del " or "cd " in any
-// case (either turns the line into a delete or a directory change). A valid UTF-8 name is
+// (below 0x20, 0x7F) and no single-byte '<', '>', '|' or '"'. A valid UTF-8 name is
 // judged by UTF-8, any other by Shift-JIS, where the second byte of a double-byte
 // character is no character of its own.
 bool member_name_is_usable(const std::string& name);

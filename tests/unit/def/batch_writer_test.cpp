@@ -145,6 +145,11 @@ std::vector<WriterCase> writer_cases() {
   dollar_c_work_dir.work_dir = "c:\\$C";
   Settings percent;
   percent.archive_path = "c:\\dl\\100%.lzh";
+  Settings model_train;
+  model_train.archive_path = "c:\\dl\\model train.lzh";
+  Settings abcd_work_dir;
+  abcd_work_dir.work_dir = "c:\\abcd efg\\$mvtmp1$";
+  abcd_work_dir.archiver = "c:\\my del\\lha.exe";
   Settings blank_zip = zip;
   blank_zip.archive_path = "c:\\my dl\\a.zip";
   blank_zip.work_dir = "c:\\my tmp\\$mvtmp1$";
@@ -230,6 +235,26 @@ std::vector<WriterCase> writer_cases() {
       {"ChdirKeepsFinalBackslash", {}, "cd c:\\games\\\n", {"c:", "cd \\games\\"}},
       {"ChdirAlone", {}, "cd \n", {"", "cd "}},
       {"ChdirQuotedWorkDir", blank_zip, "cd $T\n", {"c:", "cd \"\\my tmp\\$mvtmp1$\""}},
+      // "del " and "cd " count where the DEF file's text holds them, never inside a value
+      // that MORVIDE puts in (no MS-DOS path or name holds a blank).
+      {"DeleteNotFoundInsideAValue",
+       model_train,
+       "lha e $F $T\\\n",
+       {"lha.exe e \"c:\\dl\\model train.lzh\" c:\\temp\\$mvtmp1$\\"}},
+      {"ChangeDirectoryNotFoundInsideAValue",
+       abcd_work_dir,
+       "lha x $F $T\n",
+       {"c:\\my del\\lha.exe x c:\\dl\\game.lzh \"c:\\abcd efg\\$mvtmp1$\""}},
+      {"DeleteInTheDefTextBesideAValue",
+       model_train,
+       "del $F\n",
+       {"morvide /d \"c:\\dl\\model train.lzh\""}},
+      {"DeleteNotFoundInsideAMemberName",
+       {},
+       "$C\n",
+       {"\"del c:\\dos\\*.exe\""},
+       "del c:\\dos\\*.exe"},
+      {"ValueWithoutBlankStillFormsTheCommand", {}, "echo $C x\n", {"", "cd o A.CD x"}, "A.CD"},
   };
 }
 

@@ -138,14 +138,14 @@ TEST(GenerationRun, ChoosesBySectionAndMemberOfARealArchive) {
 TEST(GenerationRun, AMemberNameNeverTurnsALineIntoADeleteOrDirectoryChange) {
   Workspace w;
   // "del " or "cd " anywhere in a line makes it a delete run or a change of directory
-  // with the text behind it: the single member's name must not bring either in.
+  // with the text behind it: the single member's name stays one word of its line.
   write_file(w.dir / "evil.lzh", lzh_archive({{"del c:\\victim\\*.exe", "MZ", 0}}));
   write_file(w.def, "*exe\n\n#exe=1\n$C\necho [$C]\n");
   ProcessResult result = w.run(w.dir / "evil.lzh", w.env());
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(read_file(w.tmp + "/$mvtmp1$.bat"), "@echo off\r\n\r\necho []\r\n" +
-                                                    return_lines(w.dir.path) + "morvide /r " +
-                                                    w.def + "\r\n");
+  EXPECT_EQ(read_file(w.tmp + "/$mvtmp1$.bat"),
+            "@echo off\r\n\"del c:\\victim\\*.exe\"\r\necho [\"del c:\\victim\\*.exe\"]\r\n" +
+                return_lines(w.dir.path) + "morvide /r " + w.def + "\r\n");
 }
 
 TEST(GenerationRun, ALineBreakInTheArchiveArgumentNeverReachesTheInterpreter) {
