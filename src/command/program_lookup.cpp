@@ -25,7 +25,7 @@ FoundProgram found_at(const std::string& host_path, bool is_ours) {
   return {true, host_path, ends_with_ignoring_case(host_path, ".BAT"), is_ours};
 }
 
-// The name as written, with each extension, and (in trusted directories) without one.
+// The name as written, with each extension, and (in our own directories) without one.
 std::vector<std::string> candidate_names(const std::string& name, bool strip_extension) {
   std::vector<std::string> names = {name};
   for (const char* extension : program_extensions)
@@ -39,9 +39,9 @@ std::vector<std::string> candidate_names(const std::string& name, bool strip_ext
   return names;
 }
 
-std::optional<std::string> find_in_directory(const std::string& directory,
-                                             const std::string& name) {
-  for (const std::string& candidate : candidate_names(name, true)) {
+std::optional<std::string> find_in_directory(const std::string& directory, const std::string& name,
+                                             bool strip_extension) {
+  for (const std::string& candidate : candidate_names(name, strip_extension)) {
     std::optional<std::string> real = find_name_ignoring_case(directory, candidate);
     if (real && can_run(join_host_path(directory, {*real})))
       return join_host_path(directory, {*real});
@@ -71,9 +71,12 @@ FoundProgram find_program(const CommandState& state, const std::string& name) {
   std::vector<std::string> directories = {state.adapter_dir, state.own_dir};
   for (const std::string& directory : search_path_directories())
     directories.push_back(directory);
+  // Only our own directories take a name without its DOS extension ("lha.exe" is the
+  // adapter): a PATH program never stands in for an unpacked "INSTALL.BAT" or "TEST.EXE".
   for (size_t i = 0; i < directories.size(); ++i) {
-    if (std::optional<std::string> path = find_in_directory(directories[i], name))
-      return found_at(*path, i < 2);
+    bool ours = i < 2;
+    if (std::optional<std::string> path = find_in_directory(directories[i], name, ours))
+      return found_at(*path, ours);
   }
   return find_dos_path(state, name);
 }

@@ -2,8 +2,9 @@
 // Finding the program a command names, ASCII case ignored everywhere. A name with a
 // directory part: that path as written, then with ".COM", ".EXE", ".BAT". A bare name: the
 // adapter directory, the interpreter's own directory and each PATH directory in turn (the
-// name as written, then with ".COM", ".EXE", ".BAT", then without such an extension), and
-// only then the current directory (as written, then with those extensions). Only
+// name as written, then with ".COM", ".EXE", ".BAT"; in the first two also without such an
+// extension), and only then the current directory (as written, then with those
+// extensions). Only
 // executable regular files count, and ".BAT" files. So a file unpacked from an archive
 // never stands in for a program the batch file names.
 #include <string>

@@ -157,3 +157,18 @@ TEST(LzhCycle, WorkAreaAndArchiveWithRedirectionCharactersInTheirPaths) {
   EXPECT_EQ(directory_names(c.dir.path),
             (std::vector<std::string>{"a<b>.lzh", "cycle.def", "t>mp|b", "tmp"}));
 }
+
+TEST(LzhCycle, TheSingleMemberRunsEvenWhenTheHostHasAProgramOfItsName) {
+  // /usr/bin/install and /usr/bin/test are on every Debian PATH.
+  for (std::string member : {"INSTALL.BAT", "TEST.BAT"}) {
+    Cycle c;
+    write_file(c.dir / "setup.lzh",
+               lzh_archive({{member, "@echo off\r\necho the archive's " + member + "\r\n", 1},
+                            {"README.TXT", "x", 1}}));
+    ProcessResult result =
+        c.run(c.dir / "setup.lzh", "*bat,txt\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "the archive's " + member + "\n") << result.err;
+    EXPECT_EQ(c.work_area(), only_the_batch_file);
+  }
+}

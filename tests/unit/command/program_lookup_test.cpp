@@ -61,7 +61,7 @@ TEST_F(ProgramTest, LookupOrderAndExtensions) {
   plant_program("c/work/Sub/prog.exe");
   make_file("c/work/GAME.EXE", "MZ"); // unpacked, not executable
   write_file(work + "/LOCAL.BAT", "@echo local batch %1\r\n");
-  ProcessResult result = run_batch({"@echo off", "tool", "TOOL.EXE", "cwdonly", "sub\\PROG",
+  ProcessResult result = run_batch({"@echo off", "tool", "TOOL", "cwdonly", "sub\\PROG",
                                     "c:\\work\\sub\\prog.EXE", "game.exe", "local x"});
   EXPECT_EQ(result.out, "local batch x\n");
   EXPECT_EQ(result.err, "Bad command or file name\n");
@@ -71,6 +71,20 @@ TEST_F(ProgramTest, LookupOrderAndExtensions) {
     programs.push_back(lines[i]);
   EXPECT_EQ(programs, (std::vector<std::string>{tool, tool, work + "/cwdonly",
                                                 work + "/Sub/prog.exe", work + "/Sub/prog.exe"}));
+}
+
+TEST_F(ProgramTest, UnpackedProgramWithADosExtensionIsNotAPathProgram) {
+  // PATH holds "tool" and "install"; the archive held TOOL.EXE and INSTALL.BAT. A name
+  // with its DOS extension is the member's; a PATH program is found by its own name.
+  plant_program("path2/install");
+  plant_program("c/work/TOOL.EXE");
+  write_file(work + "/INSTALL.BAT", "@echo installing %1\r\n");
+  ProcessResult result = run_batch({"@echo off", "TOOL.EXE", "INSTALL.BAT now", "install"});
+  EXPECT_EQ(result.out, "installing now\n") << result.err;
+  std::vector<std::string> lines = recorded_lines(record);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], work + "/TOOL.EXE");
+  EXPECT_EQ(lines[2], root + "/path2/install");
 }
 
 TEST_F(ProgramTest, HostProgramsGetHostPaths) {
