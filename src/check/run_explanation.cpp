@@ -207,7 +207,13 @@ int explain_run(const std::string& program, const std::string& def_argument,
     return 2;
   }
   write_cleanup_line(state, def_argument);
-  close_batch_sink(state);
+  if (!close_batch_sink(state)) {
+    // A value that would break its batch line ends the run as it ends the real one.
+    write_standard_output(text + "the batch file cannot be written: a line would hold a line "
+                                 "break, carriage return or Ctrl-Z from a value\n");
+    report_fatal_error(FatalError::temporary_file);
+    return 2;
+  }
   write_standard_output(text + batch_text_shown(state));
   return 0;
 }

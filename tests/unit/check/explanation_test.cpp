@@ -277,6 +277,24 @@ TEST(Explain, BatchFileThatCannotBeCreatedStopsTheRun) {
   EXPECT_EQ(run.exit_code, 255);
 }
 
+TEST(Explain, ValueThatWouldBreakItsBatchLineStopsTheRun) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n\n#***\necho $F\n");
+  std::string archive = "x\necho injected\n.lzh";
+  ProcessResult result = w.run({"a.def", archive});
+  EXPECT_NE(result.out.find("the batch file cannot be written"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("exit code 255: the temporary file cannot be created."),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("  @echo off"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exit_code, 2);
+
+  EnvChanges env = w.env();
+  env["COMSPEC"] = test_tool_path("record_args");
+  ProcessResult run = run_program({program_path("morvide"), archive, "a.def"}, env, w.dir.path);
+  EXPECT_EQ(run.exit_code, 255);
+}
+
 // The private default work area counts only as a real directory: the run refuses a link.
 TEST(Explain, DefaultWorkAreaThatIsALinkStopsTheRun) {
   CheckWorkspace w;
