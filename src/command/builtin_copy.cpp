@@ -57,6 +57,12 @@ int run_copy(CommandState&, const CommandName& command) {
     print_text(copied_line(0));
     return 1;
   }
+  // Nothing is written through a link: not into a linked directory, nor below one.
+  if (passes_through_link(target) || (into_directory && names_link(target))) {
+    print_message("Access denied");
+    print_text(copied_line(0));
+    return 1;
+  }
   if (!into_directory) {
     // Several files to one file are joined, as "A+B" would join them.
     std::string joined;

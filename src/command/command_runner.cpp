@@ -7,6 +7,7 @@
 #include "command/builtin_directories.h"
 #include "command/builtins.h"
 #include "command/command_line.h"
+#include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "command/program_lookup.h"
 #include "platform/ascii_case.h"
@@ -22,7 +23,7 @@ constexpr int standard_input = 0;
 constexpr int standard_output = 1;
 
 // Opens a redirection's file. Nothing to do for CON (the interpreter's own stream);
-// false when the file cannot be opened.
+// false when the file cannot be opened, and for output that would go through a link.
 bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
   handle = -1;
   HostPath host = translate_path(target);
@@ -30,6 +31,8 @@ bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
     return false;
   if (host.device == DosDevice::console)
     return true;
+  if (mode != OpenMode::read && host.device == DosDevice::none && passes_through_link(target))
+    return false;
   handle = open_host_file(host.path, mode);
   return handle >= 0;
 }

@@ -96,9 +96,9 @@ int open_host_file(const std::string& host_path, OpenMode mode) {
   if (mode == OpenMode::read)
     flags |= O_RDONLY;
   else if (mode == OpenMode::write)
-    flags |= O_WRONLY | O_CREAT | O_TRUNC;
+    flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
   else
-    flags |= O_WRONLY | O_CREAT | O_APPEND;
+    flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
   int handle = open(host_path.c_str(), flags, 0666);
   if (handle < 0)
     return -1;

@@ -29,13 +29,15 @@ std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,
 // Reads a whole file. False when it cannot be opened or is a directory.
 bool read_host_file(const std::string& host_path, std::string& bytes);
 
-// Writes a whole file (created or emptied). False when it failed.
+// Writes a whole file (created or emptied); a symbolic link is never written through.
+// False when it failed.
 bool write_host_file(const std::string& host_path, const std::string& bytes);
 
 // Renames a file or directory; an existing target is never replaced.
 bool rename_host_path(const std::string& source, const std::string& target);
 
-// Open files for redirection, as handles: -1 when the file cannot be opened.
+// Open files for redirection, as handles: -1 when the file cannot be opened. A file opened
+// for writing is never reached through a final symbolic link.
 enum class OpenMode { read, write, append };
 int open_host_file(const std::string& host_path, OpenMode mode);
 // A temporary file, read and write, already removed from its directory.

@@ -105,24 +105,28 @@ TEST(ZipCycle, ListingFileThatCannotBeOpenedIsTheTemporaryFileError) {
 
 TEST(ZipCycle, LinksUnpackedFromTheArchiveLeadNowhereOutside) {
   ZipCycle c;
-  // Info-ZIP restores a stored symbolic link: here "saves", pointing at a directory outside.
+  // Info-ZIP restores stored symbolic links: here "saves", pointing at a directory outside,
+  // and "game.cfg", pointing at a file outside.
   std::string outside = c.dir / "outside";
   fs::create_directories(outside);
   write_file(outside + "/keep.sav", "precious");
   std::string content = c.dir / "content";
   fs::create_directories(content);
   fs::create_directory_symlink(outside, content + "/saves");
+  fs::create_symlink(outside + "/keep.sav", content + "/game.cfg");
   write_file(content + "/README.TXT", "read me\n");
   ProcessResult made = run_program(
-      {"/usr/bin/zip", "-q", "-y", c.dir / "links.zip", "saves", "README.TXT"}, {}, content);
+      {"/usr/bin/zip", "-q", "-y", c.dir / "links.zip", "saves", "game.cfg", "README.TXT"}, {},
+      content);
   ASSERT_EQ(made.exit_code, 0) << made.err;
   fs::remove_all(content);
   ProcessResult result =
-      c.run("links.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\ncd $T\nerase saves\\*.sav\n"
-                         "erase saves\ntype $C\n");
+      c.run("links.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\ncd $T\necho sound=on > game.cfg\n"
+                         "copy $C saves\nerase saves\\*.sav\nerase saves\ntype $C\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("read me"), std::string::npos) << result.out;
   EXPECT_EQ(read_file(outside + "/keep.sav"), "precious");
+  EXPECT_EQ(directory_names(outside), std::vector<std::string>{"keep.sav"});
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 

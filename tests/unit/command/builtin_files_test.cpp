@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "command_fixture.h"
+#include "support/work_area.h"
 
 namespace {
 
@@ -64,6 +65,24 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
   ProcessResult result = run_batch({"@echo off", "cd way", "del old.txt", "cd \\work"});
   EXPECT_EQ(result.err, "") << result.out;
   EXPECT_FALSE(path_exists(parent + "/old.txt"));
+}
+
+TEST_F(CommandTest, NothingIsWrittenThroughALink) {
+  // An archive can leave links where a DEF file writes: a configuration file, a directory.
+  std::string outside = make_dir("outside");
+  std::string keep = make_file("outside/keep.txt", "precious");
+  make_file("c/work/a.txt", "alpha");
+  ASSERT_EQ(symlink(keep.c_str(), (work + "/game.cfg").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (work + "/saves").c_str()), 0);
+  ProcessResult result =
+      run_batch({"@echo off", "echo x > game.cfg", "echo x >> GAME.CFG", "echo x > saves\\new.txt",
+                 "copy a.txt game.cfg > nul", "copy a.txt saves > nul", "copy a.txt saves\\ > nul",
+                 "copy a.txt saves\\b.txt > nul", "echo written > real.txt"});
+  EXPECT_EQ(result.err, "File creation error\nFile creation error\nFile creation error\n"
+                        "File creation error\nAccess denied\nAccess denied\nAccess denied\n");
+  EXPECT_EQ(read_file(keep), "precious");
+  EXPECT_EQ(directory_names(outside), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(read_file(work + "/real.txt"), "written\n");
 }
 
 TEST_F(CommandTest, RedirectionToFilesAndDevices) {
