@@ -115,6 +115,10 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Invalid parameter");
     return 1;
   }
+  if (passes_through_link(paths[0])) {
+    print_message("Access denied");
+    return 1;
+  }
   if (source.valid && source.device == DosDevice::none &&
       host_file_status(source.path, false).exists &&
       rename_host_path(source.path, source.path.substr(0, source.path.rfind('/') + 1) + name))

@@ -1,5 +1,6 @@
 #include "command/builtin_directories.h"
 
+#include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
@@ -63,7 +64,7 @@ int run_mkdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  if (make_directory(path))
+  if (!passes_through_link(path) && make_directory(path))
     return 0;
   print_message("Unable to create directory");
   return 1;
@@ -75,7 +76,7 @@ int run_rmdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  if (remove_directory(path))
+  if (!passes_through_link(path) && remove_directory(path))
     return 0;
   print_message("Invalid path, not directory, or directory not empty");
   return 1;

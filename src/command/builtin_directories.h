@@ -10,5 +10,6 @@ int drive_alone(const std::string& text);
 int run_drive_change(CommandState& state, int drive);
 
 int run_chdir(CommandState& state, const CommandName& command);
+// MD and RD make and remove nothing through a link.
 int run_mkdir(CommandState& state, const CommandName& command);
 int run_rmdir(CommandState& state, const CommandName& command);

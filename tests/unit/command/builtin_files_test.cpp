@@ -67,22 +67,30 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
   EXPECT_FALSE(path_exists(parent + "/old.txt"));
 }
 
-TEST_F(CommandTest, NothingIsWrittenThroughALink) {
+TEST_F(CommandTest, NothingIsChangedThroughALink) {
   // An archive can leave links where a DEF file writes: a configuration file, a directory.
   std::string outside = make_dir("outside");
   std::string keep = make_file("outside/keep.txt", "precious");
+  make_dir("outside/empty");
   make_file("c/work/a.txt", "alpha");
   ASSERT_EQ(symlink(keep.c_str(), (work + "/game.cfg").c_str()), 0);
   ASSERT_EQ(symlink(outside.c_str(), (work + "/saves").c_str()), 0);
   ProcessResult result =
       run_batch({"@echo off", "echo x > game.cfg", "echo x >> GAME.CFG", "echo x > saves\\new.txt",
                  "copy a.txt game.cfg > nul", "copy a.txt saves > nul", "copy a.txt saves\\ > nul",
-                 "copy a.txt saves\\b.txt > nul", "echo written > real.txt"});
+                 "copy a.txt saves\\b.txt > nul", "ren saves\\keep.txt gone.txt", "md saves\\new",
+                 "rd saves\\empty", "echo written > real.txt"});
   EXPECT_EQ(result.err, "File creation error\nFile creation error\nFile creation error\n"
-                        "File creation error\nAccess denied\nAccess denied\nAccess denied\n");
+                        "File creation error\nAccess denied\nAccess denied\nAccess denied\n"
+                        "Access denied\nUnable to create directory\n"
+                        "Invalid path, not directory, or directory not empty\n");
   EXPECT_EQ(read_file(keep), "precious");
-  EXPECT_EQ(directory_names(outside), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(directory_names(outside), (std::vector<std::string>{"empty", "keep.txt"}));
   EXPECT_EQ(read_file(work + "/real.txt"), "written\n");
+  // The links themselves can be renamed and deleted.
+  result = run_batch({"@echo off", "ren game.cfg old.cfg", "del old.cfg", "del saves"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(directory_names(work), (std::vector<std::string>{"MVTEST.BAT", "a.txt", "real.txt"}));
 }
 
 TEST_F(CommandTest, RedirectionToFilesAndDevices) {
