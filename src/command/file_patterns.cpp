@@ -1,8 +1,10 @@
 #include "command/file_patterns.h"
 
+#include <optional>
+
 #include "command/dos_words.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
 
@@ -39,26 +41,19 @@ bool names_link(const std::string& path) {
   return host.valid && host.device == DosDevice::none && host_file_status(host.path, false).is_link;
 }
 
-namespace {
-
-// Where a directory part starts: "X:\" or "X:" (a drive's root or current directory), "\\"
-// (the current drive's root), "/" (the host root), or "." (the current directory).
-std::string starting_point(const std::string& directory) {
-  size_t after_drive =
-      directory.size() >= 2 && directory[1] == ':' && drive_of_letter(directory[0]) >= 0 ? 2 : 0;
-  if (after_drive < directory.size() && is_separator_at(directory, after_drive))
-    return directory.substr(0, after_drive + 1);
-  return after_drive == 2 ? directory.substr(0, 2) : ".";
-}
-
-} // namespace
-
 bool passes_through_link(const std::string& path) {
   std::string directory = split_dos_name(path).directory;
   if (directory.empty())
     return false;
-  HostPath start = translate_path(starting_point(directory));
   HostPath host = translate_path(directory);
-  return start.valid && host.valid && host.device == DosDevice::none &&
-         holds_link_below(start.path, host.path);
+  if (!host.valid || host.device != DosDevice::none)
+    return false;
+  std::vector<std::string> bases = {translate_path(".").path};
+  if (std::optional<std::string> work_dir = environment_lookup("MORVIDE_WORK_DIR"))
+    bases.push_back(translate_path(*work_dir).path);
+  for (const std::string& base : bases) {
+    if (holds_link_below(base, host.path))
+      return true;
+  }
+  return false;
 }

@@ -29,8 +29,10 @@ HostFileStatus host_file_status(const std::string& host_path, bool follow_links)
 bool holds_link_below(const std::string& base, const std::string& host_path) {
   std::string prefix = base.empty() || base.back() != '/' ? base + "/" : base;
   std::string path = host_path.empty() || host_path.back() != '/' ? host_path + "/" : host_path;
-  size_t from = path.compare(0, prefix.size(), prefix) == 0 ? prefix.size() : 1;
-  for (size_t end = path.find('/', from); end != std::string::npos; end = path.find('/', end + 1)) {
+  if (path.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (size_t end = path.find('/', prefix.size()); end != std::string::npos;
+       end = path.find('/', end + 1)) {
     struct stat info;
     if (lstat(path.substr(0, end).c_str(), &info) == 0 && S_ISLNK(info.st_mode))
       return true;

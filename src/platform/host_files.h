@@ -17,8 +17,8 @@ struct HostFileStatus {
 // The status of `host_path`, following a final link or not.
 HostFileStatus host_file_status(const std::string& host_path, bool follow_links);
 
-// True when a component of `host_path` below the directory `base` is a symbolic link; when
-// `host_path` does not lie below `base`, every component counts.
+// True when a component of `host_path` below the directory `base` is a symbolic link (false
+// when `host_path` does not lie below `base`).
 bool holds_link_below(const std::string& base, const std::string& host_path);
 
 // The name in `host_dir` that `name` stands for: `name` itself when it exists, else the

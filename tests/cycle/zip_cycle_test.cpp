@@ -121,7 +121,8 @@ TEST(ZipCycle, LinksUnpackedFromTheArchiveLeadNowhereOutside) {
   ASSERT_EQ(made.exit_code, 0) << made.err;
   fs::remove_all(content);
   ProcessResult result =
-      c.run("links.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\ncd $T\necho sound=on > game.cfg\n"
+      c.run("links.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\nerase $T\\saves\\*.*\ncd $T\n"
+                         "echo sound=on > game.cfg\n"
                          "copy $C saves\nerase saves\\*.sav\nerase saves\ntype $C\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("read me"), std::string::npos) << result.out;

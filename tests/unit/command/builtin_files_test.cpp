@@ -58,13 +58,23 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
   EXPECT_FALSE(path_exists(work + "/saves"));
   EXPECT_FALSE(path_exists(work + "/real/linked"));
   EXPECT_EQ(read_file(outside + "/keep.txt"), "precious");
-  // A link above the place a path starts from is the host's own: "cd" went through it.
+  // Links elsewhere are the host's own: one that "cd" went through, one beside the current
+  // directory. The cycle's work directory counts as the current one does.
   std::string parent = make_dir("c/work/real/inner");
   make_file("c/work/real/inner/old.txt");
   ASSERT_EQ(symlink(parent.c_str(), (work + "/way").c_str()), 0);
-  ProcessResult result = run_batch({"@echo off", "cd way", "del old.txt", "cd \\work"});
-  EXPECT_EQ(result.err, "") << result.out;
+  make_file("outside/host.txt");
+  ASSERT_EQ(symlink(outside.c_str(), (c_root + "/linked").c_str()), 0);
+  make_dir("c/temp/$mvtmp1$");
+  ASSERT_EQ(symlink(outside.c_str(), (c_root + "/temp/$mvtmp1$/saves").c_str()), 0);
+  env["MORVIDE_WORK_DIR"] = "C:\\TEMP\\$mvtmp1$";
+  ProcessResult result =
+      run_batch({"@echo off", "cd way", "del old.txt", "cd \\work", "del c:\\linked\\host.txt",
+                 "del c:\\temp\\$mvtmp1$\\saves\\keep.txt"});
+  EXPECT_EQ(result.err, "Access denied\n") << result.out;
   EXPECT_FALSE(path_exists(parent + "/old.txt"));
+  EXPECT_FALSE(path_exists(outside + "/host.txt"));
+  EXPECT_EQ(read_file(outside + "/keep.txt"), "precious");
 }
 
 TEST_F(CommandTest, NothingIsChangedThroughALink) {
