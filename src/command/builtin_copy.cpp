@@ -57,8 +57,8 @@ int run_copy(CommandState&, const CommandName& command) {
     print_text(copied_line(0));
     return 1;
   }
-  // Nothing is written through a link: not into a linked directory, nor below one.
-  if (passes_through_link(target) || (into_directory && names_link(target))) {
+  // Nothing is written through an unpacked link: not into a linked directory, nor below one.
+  if (passes_through_link(into_directory && !target.empty() ? target + "\\" : target)) {
     print_message("Access denied");
     print_text(copied_line(0));
     return 1;

@@ -62,6 +62,7 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
   // directory. The cycle's work directory counts as the current one does.
   std::string parent = make_dir("c/work/real/inner");
   make_file("c/work/real/inner/old.txt");
+  make_file("c/work/real/inner/inside.txt");
   ASSERT_EQ(symlink(parent.c_str(), (work + "/way").c_str()), 0);
   make_file("outside/host.txt");
   ASSERT_EQ(symlink(outside.c_str(), (c_root + "/linked").c_str()), 0);
@@ -70,10 +71,11 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
   env["MORVIDE_WORK_DIR"] = "C:\\TEMP\\$mvtmp1$";
   ProcessResult result =
       run_batch({"@echo off", "cd way", "del old.txt", "cd \\work", "del c:\\linked\\host.txt",
-                 "del c:\\temp\\$mvtmp1$\\saves\\keep.txt"});
+                 "copy real\\inner c:\\linked > nul", "del c:\\temp\\$mvtmp1$\\saves\\keep.txt"});
   EXPECT_EQ(result.err, "Access denied\n") << result.out;
   EXPECT_FALSE(path_exists(parent + "/old.txt"));
   EXPECT_FALSE(path_exists(outside + "/host.txt"));
+  EXPECT_TRUE(path_exists(outside + "/inside.txt"));
   EXPECT_EQ(read_file(outside + "/keep.txt"), "precious");
 }
 
