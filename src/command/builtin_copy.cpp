@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int run_copy(CommandState&, const CommandName& command) {
     return 1;
   }
   // Nothing is written through an unpacked link: not into a linked directory, nor below one.
-  if (passes_through_link(into_directory && !target.empty() ? target + "\\" : target)) {
+  if (passes_through_unpacked_link(into_directory && !target.empty() ? target + "\\" : target)) {
     print_message("Access denied");
     print_text(copied_line(0));
     return 1;
@@ -115,7 +116,7 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Invalid parameter");
     return 1;
   }
-  if (passes_through_link(paths[0])) {
+  if (passes_through_unpacked_link(paths[0])) {
     print_message("Access denied");
     return 1;
   }

@@ -4,6 +4,7 @@
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "platform/files.h"
+#include "platform/unpacked_links.h"
 
 int run_delete(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));
@@ -13,7 +14,7 @@ int run_delete(CommandState&, const CommandName& command) {
   }
   // A link is deleted itself: never the files of a directory it points to, and never
   // through a link on the way.
-  if (passes_through_link(paths[0])) {
+  if (passes_through_unpacked_link(paths[0])) {
     print_message("Access denied");
     return 1;
   }

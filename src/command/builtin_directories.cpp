@@ -5,6 +5,7 @@
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int run_mkdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  if (!passes_through_link(path) && make_directory(path))
+  if (!passes_through_unpacked_link(path) && make_directory(path))
     return 0;
   print_message("Unable to create directory");
   return 1;
@@ -76,7 +77,7 @@ int run_rmdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  if (!passes_through_link(path) && remove_directory(path))
+  if (!passes_through_unpacked_link(path) && remove_directory(path))
     return 0;
   print_message("Invalid path, not directory, or directory not empty");
   return 1;

@@ -16,6 +16,7 @@
 #include "platform/environment_update.h"
 #include "platform/host_files.h"
 #include "platform/host_process.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
     return false;
   if (host.device == DosDevice::console)
     return true;
-  if (mode != OpenMode::read && host.device == DosDevice::none && passes_through_link(target))
+  if (mode != OpenMode::read && host.device == DosDevice::none &&
+      passes_through_unpacked_link(target))
     return false;
   handle = open_host_file(host.path, mode);
   return handle >= 0;

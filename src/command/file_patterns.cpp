@@ -1,10 +1,7 @@
 #include "command/file_patterns.h"
 
-#include <optional>
-
 #include "command/dos_words.h"
 #include "platform/dos_path.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
 
@@ -39,21 +36,4 @@ bool names_directory(const std::string& path) {
 bool names_link(const std::string& path) {
   HostPath host = translate_path(path);
   return host.valid && host.device == DosDevice::none && host_file_status(host.path, false).is_link;
-}
-
-bool passes_through_link(const std::string& path) {
-  std::string directory = split_dos_name(path).directory;
-  if (directory.empty())
-    return false;
-  HostPath host = translate_path(directory);
-  if (!host.valid || host.device != DosDevice::none)
-    return false;
-  std::vector<std::string> bases = {translate_path(".").path};
-  if (std::optional<std::string> work_dir = environment_lookup("MORVIDE_WORK_DIR"))
-    bases.push_back(translate_path(*work_dir).path);
-  for (const std::string& base : bases) {
-    if (holds_link_below(base, host.path))
-      return true;
-  }
-  return false;
 }

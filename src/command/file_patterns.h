@@ -16,8 +16,3 @@ bool names_directory(const std::string& path);
 
 // True when the DOS path names a symbolic link (the link itself, whatever it points to).
 bool names_link(const std::string& path);
-
-// True when the directory part of a DOS path passes through a symbolic link below the
-// current directory or below the cycle's work directory (MORVIDE_WORK_DIR): where archives
-// are unpacked, and their links left. Links elsewhere are the host's own.
-bool passes_through_link(const std::string& path);

@@ -5,8 +5,6 @@
 #include "driver/text_rules.h"
 #include "platform/environment.h"
 
-const char* const work_dir_variable = "MORVIDE_WORK_DIR";
-
 namespace {
 
 // The work directory named by the generation run that started this clean-up, when it is

@@ -9,7 +9,3 @@ FatalError run_cleanup(RunState& state);
 // Removes `work_dir` and returns to `saved_cwd`: the clean-up's work, also done when a
 // generation run cannot go on.
 void remove_work_and_return(RunState& state);
-
-// The environment variable in which a generation run names its work directory for the
-// clean-up run at the end of its batch file.
-extern const char* const work_dir_variable;

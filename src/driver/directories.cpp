@@ -5,6 +5,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ void delete_matching_files(const std::string& pattern) {
   std::string text = without_leading_spaces(pattern);
   std::string drive = drive_part(text);
   std::string directory = directory_part(text.substr(drive.size()));
+  // An archive may have left a link where the pattern's directory lies.
+  if (passes_through_unpacked_link(text))
+    return;
   FileSearch search;
   std::string found;
   for (bool more = find_first(search, text, search_attribute_files, found); more;

@@ -12,5 +12,6 @@ void change_directory(const std::string& path);
 void remove_work_directory(const std::string& path);
 
 // Deletes the ordinary files that `pattern` names, one level only: never a read-only or
-// hidden file, a directory, or the target of a link.
+// hidden file, a directory, or the target of a link; nothing through a link that lies in
+// the cycle's work directory.
 void delete_matching_files(const std::string& pattern);

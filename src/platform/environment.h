@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+// The variable in which a generation run names its work directory for the programs of its
+// cycle: the clean-up run at the end of its batch file, and the interpreter's link rules.
+inline constexpr const char* work_dir_variable = "MORVIDE_WORK_DIR";
+
 // The value of `name`, or nothing when it is unset. COMSPEC unset gives the mvcommand
 // beside the running program; TMP unset gives default_work_area().
 std::optional<std::string> environment_lookup(const std::string& name);

@@ -59,6 +59,18 @@ TEST(ZipCycle, ChoosesByTheListedMembersAndUnpacksInBothForms) {
   }
 }
 
+TEST(ZipCycle, WorkAreaReachedThroughTheUsersOwnLink) {
+  ZipCycle c;
+  fs::create_directory(c.dir / "real-area");
+  fs::create_directory_symlink(c.dir / "real-area", c.dir / "area");
+  c.make_zip("game.zip", {{"README.TXT", "through a link\n"}});
+  ProcessResult result = c.run("game.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\ntype $T\\$C\n",
+                               {{"TMP", c.dir / "area"}});
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("through a link"), std::string::npos) << result.out << result.err;
+  EXPECT_EQ(directory_names(c.dir / "real-area"), std::vector<std::string>{"$mvtmp1$.bat"});
+}
+
 TEST(ZipCycle, LongNamesAndNamesWithBlanks) {
   ZipCycle c;
   std::string long_name = "a member name well over twenty-two characters.txt";

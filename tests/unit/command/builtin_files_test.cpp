@@ -40,7 +40,9 @@ TEST_F(CommandTest, DelNeverFollowsLinksNorDeletesDirectories) {
 }
 
 TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
-  // As an archive can leave them in a work directory: links to directories elsewhere.
+  // As an archive can leave them in a work directory: links to directories elsewhere. The
+  // current directory is the cycle's work directory here.
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK";
   std::string outside = make_dir("outside");
   make_file("outside/keep.txt", "precious");
   make_dir("c/work/real");
@@ -59,7 +61,7 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
   EXPECT_FALSE(path_exists(work + "/real/linked"));
   EXPECT_EQ(read_file(outside + "/keep.txt"), "precious");
   // Links elsewhere are the host's own: one that "cd" went through, one beside the current
-  // directory. The cycle's work directory counts as the current one does.
+  // directory, outside the cycle's work directory.
   std::string parent = make_dir("c/work/real/inner");
   make_file("c/work/real/inner/old.txt");
   make_file("c/work/real/inner/inside.txt");
@@ -81,6 +83,7 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
 
 TEST_F(CommandTest, NothingIsChangedThroughALink) {
   // An archive can leave links where a DEF file writes: a configuration file, a directory.
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK";
   std::string outside = make_dir("outside");
   std::string keep = make_file("outside/keep.txt", "precious");
   make_dir("outside/empty");

@@ -146,6 +146,26 @@ struct DeleteWorkspace {
 
 } // namespace
 
+TEST(DeleteRun, NothingThroughALinkInTheCyclesWorkDirectory) {
+  DeleteWorkspace w;
+  // As unzip restores a stored link: "saves" in the work directory leads outside.
+  std::string work = w.d + "/$mvtmp1$";
+  fs::create_directories(work);
+  fs::create_directories(w.dir / "outside");
+  write_file(w.dir / "outside/keep.sav", "precious");
+  fs::create_directory_symlink(w.dir / "outside", work + "/saves");
+  EnvChanges env = w.env();
+  env["MORVIDE_WORK_DIR"] = "D:\\$mvtmp1$";
+  for (std::string pattern : {"saves\\*.sav", "D:\\$MVTMP1$\\SAVES\\*.*"}) {
+    EXPECT_EQ(run_morvide({"/d", pattern}, env, work).exit_code, 0) << pattern;
+    EXPECT_EQ(read_file(w.dir / "outside/keep.sav"), "precious") << pattern;
+  }
+  // A link outside the cycle's work directory is the host's own, and is followed.
+  fs::create_directory_symlink(w.dir / "outside", w.d + "/mine");
+  EXPECT_EQ(run_morvide({"/d", "D:\\mine\\*.sav"}, env, w.dir.path).exit_code, 0);
+  EXPECT_FALSE(path_exists(w.dir / "outside/keep.sav"));
+}
+
 TEST(DeleteRun, DeletesOnlyOrdinaryFilesThatThePatternNames) {
   DeleteWorkspace w;
   std::string sub = w.d + "/sub";

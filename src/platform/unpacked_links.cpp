@@ -1,0 +1,26 @@
+#include "platform/unpacked_links.h"
+
+#include <optional>
+
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+#include "platform/host_files.h"
+
+bool passes_through_unpacked_link(const std::string& dos_path) {
+  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
+  if (!work_dir || work_dir->empty())
+    return false;
+  size_t separator = last_separator_index(dos_path);
+  std::string directory;
+  if (separator != std::string::npos)
+    directory = dos_path.substr(0, separator + 1);
+  else if (dos_path.size() >= 2 && dos_path[1] == ':')
+    directory = dos_path.substr(0, 2);
+  else
+    return false; // a name in the current directory: only its own last component
+  HostPath host = translate_path(directory);
+  HostPath base = translate_path(*work_dir);
+  if (!host.valid || host.device != DosDevice::none || !base.valid)
+    return false;
+  return holds_link_below(base.path, host.path);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Archives can hold symbolic links, and the archivers restore them where they unpack: in
+// the cycle's work directory. A path that reaches through such a link could lead a delete
+// or a write outside the work directory, so the programs of a cycle refuse it.
+#include <string>
+
+// True when the directory part of `dos_path` (up to its last separator) passes through a
+// symbolic link that lies below the cycle's work directory (MORVIDE_WORK_DIR). Links
+// elsewhere are the host's own (a linked work area, a directory the user linked).
+bool passes_through_unpacked_link(const std::string& dos_path);
