@@ -1,23 +1,18 @@
 // libFuzzer target: any DEF file goes through the header reader, the section selection and
 // the batch writer (into memory) without a crash, a hang or unbounded output.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "def/def_header.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"
 #include "driver/run_state.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/morvide-fuzz-" + std::to_string(getpid()) + ".def";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out)
+  std::string path = write_fuzz_input(data, size, ".def");
+  if (path.empty())
     return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
   RunState state;
   state.archive_path = "c:\\dl\\game";
   state.work_dir = "c:\\temp\\$mvtmp1$";

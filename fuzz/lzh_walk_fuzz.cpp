@@ -1,21 +1,16 @@
 // libFuzzer target: the LZH member walk on arbitrary bytes must end, stay inside the file
 // and keep its memory bounded.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "archive/lzh_walker.h"
 #include "driver/run_state.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/morvide-fuzz-" + std::to_string(getpid()) + ".lzh";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out)
+  std::string path = write_fuzz_input(data, size, ".lzh");
+  if (path.empty())
     return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
   RunState state;
   state.archive_path = path;
   state.is_lzh = true;

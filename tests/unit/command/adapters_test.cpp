@@ -10,6 +10,18 @@
 
 namespace {
 
+// The regular files below `root`, as paths relative to it, sorted.
+std::vector<std::string> files_below(const std::string& root) {
+  std::vector<std::string> files;
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, missing)) {
+    if (entry.is_regular_file())
+      files.push_back(entry.path().lexically_relative(root).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 class AdapterTest : public CommandTest {
 protected:
   void copy_corpus(const std::string& relative, const std::string& name) {
@@ -104,15 +116,7 @@ TEST_F(AdapterTest, LhaMemberPatternsMatchAsOnMsDos) {
     std::filesystem::remove_all(work + "/out");
     ProcessResult result = run_command({"lha x game.lzh out\\ " + patterns + " > nul"});
     EXPECT_EQ(result.exit_code, 0) << patterns << result.err;
-    std::vector<std::string> files;
-    std::error_code missing;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(work + "/out", missing)) {
-      if (entry.is_regular_file())
-        files.push_back(entry.path().lexically_relative(work + "/out").string());
-    }
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, expected) << patterns;
+    EXPECT_EQ(files_below(work + "/out"), expected) << patterns;
   }
   ProcessResult listed = run_command({"lha l GAME.LZH *.EXE"});
   EXPECT_NE(listed.out.find("game.exe"), std::string::npos) << listed.out;
@@ -245,15 +249,7 @@ TEST_F(AdapterTest, UnzipMemberPatternsMatchAsOnMsDos) {
     std::filesystem::remove_all(work + "/out");
     ProcessResult result = run_command({"unzip -q game.zip " + patterns + " -d out"});
     EXPECT_EQ(result.exit_code, 0) << patterns << result.err;
-    std::vector<std::string> files;
-    std::error_code missing;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(work + "/out", missing)) {
-      if (entry.is_regular_file())
-        files.push_back(entry.path().lexically_relative(work + "/out").string());
-    }
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, expected) << patterns;
+    EXPECT_EQ(files_below(work + "/out"), expected) << patterns;
   }
   ProcessResult listed = run_command({"unzip -l GAME.ZIP *.sav"});
   EXPECT_NE(listed.out.find(" SAVE1.SAV\n"), std::string::npos) << listed.out;
