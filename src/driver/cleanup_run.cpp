@@ -2,7 +2,6 @@
 
 #include "driver/directories.h"
 #include "driver/preparation.h"
-#include "driver/text_rules.h"
 #include "platform/environment.h"
 
 namespace {
@@ -13,13 +12,9 @@ std::string announced_work_dir(const RunState& state) {
   std::string announced = environment_value(work_dir_variable);
   if (announced.empty())
     return "";
-  std::string name = state.tmp_base;
-  add_separator(name);
-  name += "$mvtmp1$";
-  for (int digit = 1; digit <= work_directory_names; ++digit) {
-    name[name.size() - 2] = static_cast<char>('0' + digit);
-    if (announced == name)
-      return name;
+  for (int index = 0; index < work_directory_names; ++index) {
+    if (announced == work_directory_name(state.tmp_base, index))
+      return announced;
   }
   return "";
 }
@@ -36,7 +31,7 @@ FatalError run_cleanup(RunState& state) {
   if (!announced.empty())
     state.work_dir = announced;
   else
-    state.work_dir[state.work_dir.size() - 2]--;
+    state.work_dir = work_directory_name(state.tmp_base, state.dir_index - 1);
   remove_work_and_return(state);
   return FatalError::none;
 }

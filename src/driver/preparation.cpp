@@ -49,26 +49,26 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
   complete_settings(state);
 
   state.tmp_base = state.work_dir;
-  add_separator(state.work_dir);
-  state.work_dir += "$mvtmp1$";
 
   // The digit may pass '9' by one: the generation run refuses that name, and the
   // clean-up run steps back from it to "$mvtmp9$".
   state.dir_index = 0;
-  while (state.dir_index < work_directory_names && name_is_taken(state.work_dir)) {
-    state.work_dir[state.work_dir.size() - 2]++;
-    state.dir_index++;
-  }
+  state.work_dir = work_directory_name(state.tmp_base, 0);
+  while (state.dir_index < work_directory_names && name_is_taken(state.work_dir))
+    state.work_dir = work_directory_name(state.tmp_base, ++state.dir_index);
 
   save_current_directory(state);
   if (state.is_zip)
     state.list_path = state.work_dir + "\\morvide.tmp";
 
-  state.batch_path = state.tmp_base;
-  add_separator(state.batch_path);
-  state.batch_path += "$mvtmp1$.bat";
-  state.batch_path[state.batch_path.size() - 6] = static_cast<char>('1' + state.dir_index);
+  state.batch_path = work_directory_name(state.tmp_base, state.dir_index) + ".bat";
   return FatalError::none;
+}
+
+std::string work_directory_name(const std::string& tmp_base, int index) {
+  std::string name = tmp_base;
+  add_separator(name);
+  return name + "$mvtmp" + static_cast<char>('1' + index) + "$";
 }
 
 void take_archive_path(RunState& state, const std::string& archive) {

@@ -23,6 +23,10 @@ void complete_settings(RunState& state);
 // The number of work-directory names: "$mvtmp1$" to "$mvtmp9$".
 constexpr int work_directory_names = 9;
 
+// The work directory of the work area `tmp_base` after `index` taken names: a separator
+// added, then "$mvtmp1$" with its digit '1' + `index` ('0' for -1, ':' for 9).
+std::string work_directory_name(const std::string& tmp_base, int index);
+
 // Sets `saved_cwd` to the current drive and directory: "C:\" or "C:\WORK\SUB".
 void save_current_directory(RunState& state);
 
