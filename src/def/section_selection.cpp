@@ -38,13 +38,9 @@ std::string single_member_name(RunState& state) {
   }
   if (entry < 0)
     return "";
+  // The first member whose extension equals the entry's: the first whose `ext_index` is
+  // the entry, and still found when a duplicate declaration recorded a later equal entry.
   int member = -1;
-  for (int m = 0; m < members.member_count && member < 0; ++m) {
-    if (members.ext_index[m] == entry)
-      member = m;
-  }
-  // A duplicate declaration records the member for the last equal entry: find it by its
-  // extension instead.
   std::string wanted = lower_ascii(entry_extension(state.extensions.entries[entry]));
   for (int m = 0; m < members.member_count && member < 0; ++m) {
     if (lower_ascii(member_extension(members.names[m])) == wanted)
