@@ -212,14 +212,10 @@ void write_delete_command(RunState& state, const std::string& pattern) {
 }
 
 void write_chdir_commands(RunState& state, const std::string& path) {
-  size_t start = path.find_first_not_of(' ');
-  std::string copy = (start == std::string::npos ? std::string() : path.substr(start)) + '\\';
-  std::string drive;
-  std::string directory = copy;
-  if (copy.size() >= 2 && copy[1] == ':') {
-    drive = copy.substr(0, 2);
-    directory = copy.substr(2);
-  } else if (copy.size() >= 3 && copy[0] == '"' && copy[2] == ':') {
+  std::string copy = without_leading_spaces(path) + '\\';
+  std::string drive = drive_part(copy);
+  std::string directory = copy.substr(drive.size());
+  if (drive.empty() && copy.size() >= 3 && copy[0] == '"' && copy[2] == ':') {
     // A quoted path (a macro value with a blank): its drive stands inside the quotes.
     drive = copy.substr(1, 2);
     directory = '"' + copy.substr(3);

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string without_leading_spaces(const std::string& path) {
-  size_t start = path.find_first_not_of(' ');
-  return start == std::string::npos ? "" : path.substr(start);
-}
-
 // The directory part of a pattern after its drive part: up to and including the last
 // separator, empty when there is none.
 std::string directory_part(const std::string& path_after_drive) {

@@ -5,6 +5,11 @@ void add_separator(std::string& path) {
     path += '\\';
 }
 
+std::string without_leading_spaces(const std::string& text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? "" : text.substr(start);
+}
+
 std::string drive_part(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':')
     return path.substr(0, 2);
