@@ -1,6 +1,7 @@
 #include "archive/zip_lister.h"
 
 #include "driver/text_rules.h"
+#include "platform/dos_path.h"
 #include "platform/process.h"
 
 namespace {
@@ -45,7 +46,7 @@ bool fits_one_word(const std::string& path) {
 }
 
 std::string as_one_word(const std::string& path) {
-  if (path.find_first_of(" <>|") == std::string::npos)
+  if (!needs_interpreter_quotes(path))
     return path;
   return "\"" + path + "\"";
 }

@@ -20,11 +20,6 @@ bool holds_blank(const std::string& word) {
   return word.find_first_of(" \t") != std::string::npos;
 }
 
-// A word that the line would split or redirect unless it stands in double quotes.
-bool needs_quotes(const std::string& word) {
-  return word.find_first_of(" \t<>|") != std::string::npos;
-}
-
 // True when the word as a whole names an existing file (a batch file's path).
 bool names_file(const std::string& word) {
   HostPath host = translate_path(word);
@@ -37,7 +32,7 @@ bool names_file(const std::string& word) {
 // a command line), unless it is the path of a file, as the batch file's path is: that
 // goes in double quotes when it holds a blank, '<', '>' or '|'.
 std::string joined_line(const std::vector<std::string>& words) {
-  if (words.size() == 1 && names_file(words[0]) && needs_quotes(words[0]))
+  if (words.size() == 1 && names_file(words[0]) && needs_interpreter_quotes(words[0]))
     return "\"" + words[0] + "\"";
   if (words.size() == 1)
     return words[0];

@@ -45,28 +45,9 @@ std::string batch_text(const std::string& text) {
   return written;
 }
 
-namespace {
-
-// True when the interpreter would take a byte of the text as the end of a word, a
-// redirection or a pipe. The second byte of a Shift-JIS character is none of these.
-bool needs_quotes(const std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (is_sjis_lead_at(text, i)) {
-      ++i;
-      continue;
-    }
-    char c = text[i];
-    if (c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|')
-      return true;
-  }
-  return false;
-}
-
-} // namespace
-
 std::string batch_word(const std::string& text) {
   std::string written = batch_text(text);
-  if (needs_quotes(text))
+  if (needs_interpreter_quotes(text))
     written = '"' + written + '"';
   return written;
 }

@@ -93,6 +93,19 @@ bool is_separator_at(const std::string& text, size_t index) {
   return index < text.size() && separator_map(text)[index];
 }
 
+bool needs_interpreter_quotes(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (is_sjis_lead_at(text, i)) {
+      ++i;
+      continue;
+    }
+    char c = text[i];
+    if (c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|')
+      return true;
+  }
+  return false;
+}
+
 std::vector<std::string> split_path_components(const std::string& text) {
   std::vector<bool> separates = separator_map(text);
   std::vector<std::string> components;
