@@ -1,10 +1,7 @@
 #include "platform/process.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,8 +10,8 @@
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
-
-extern char** environ;
+#include "platform/environment_update.h"
+#include "platform/host_process.h"
 
 namespace {
 
@@ -39,27 +36,11 @@ int run_through_interpreter(const std::string& command_line) {
   HostPath interpreter = translate_path(*comspec);
   if (!interpreter.valid)
     return -1;
-  std::vector<std::string> arguments = {*comspec, "/c", command_line};
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    std::string text = *entry;
-    if (text.rfind("MORVIDE_DRIVE=", 0) != 0)
-      environment.push_back(text);
-  }
-  environment.push_back("MORVIDE_DRIVE=" + drive_letter(current_drive()));
-  std::vector<char*> argv = pointers_to(arguments);
-  std::vector<char*> envp = pointers_to(environment);
-  std::fflush(stdout);
-  pid_t child;
-  if (posix_spawn(&child, interpreter.path.c_str(), nullptr, nullptr, argv.data(), envp.data()) !=
-      0)
+  // The child takes its current drive from here, as it would share it on MS-DOS.
+  set_environment_value("MORVIDE_DRIVE", drive_letter(current_drive()));
+  int exit_code = run_host_program({interpreter.path, {*comspec, "/c", command_line}});
+  if (exit_code < 0)
     return -1;
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR)
-      return -1;
-  }
-  int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   int drive = drive_alone(command_line);
   if (exit_code == 0 && drive >= 0 && drive_root(drive))
     set_current_drive(drive);
