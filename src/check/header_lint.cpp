@@ -3,6 +3,7 @@
 #include "check/def_lint.h"
 #include "check/shown_text.h"
 #include "def/def_header.h"
+#include "def/section_selection.h"
 #include "driver/text_rules.h"
 
 namespace {
@@ -94,10 +95,6 @@ void lint_extension_line(const DefLayout& layout, const DefPiece& piece, bool fi
   }
 }
 
-std::string entry_extension(const std::string& entry) {
-  return lower_ascii(entry.substr(0, entry.find(' ')));
-}
-
 // Two entries that are equal, or equal once a space ends them, count the same members.
 void lint_duplicates(const DefLayout& layout, std::vector<Finding>& findings) {
   const std::vector<std::string>& entries = layout.state.extensions.entries;
@@ -110,7 +107,7 @@ void lint_duplicates(const DefLayout& layout, std::vector<Finding>& findings) {
   for (size_t j = 1; j < entries.size(); ++j) {
     for (size_t i = 0; i < j; ++i) {
       if (equals_ignoring_case(entries[i], entries[j]) ||
-          entry_extension(entries[i]) == entry_extension(entries[j])) {
+          equals_ignoring_case(entry_extension(entries[i]), entry_extension(entries[j]))) {
         warn(findings, entry_line[j],
              "extension " + quoted(entries[j]) + " is declared twice (also " + quoted(entries[i]) +
                  " on line " + std::to_string(entry_line[i]) +

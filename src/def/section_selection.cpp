@@ -23,10 +23,6 @@ std::string member_extension(const std::string& name) {
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-std::string entry_extension(const std::string& entry) {
-  return entry.substr(0, entry.find(' '));
-}
-
 // The name of the one member that the clause's terms count, when "$C" may use it.
 std::string single_member_name(RunState& state) {
   const ConditionState& condition = state.condition;
@@ -75,6 +71,10 @@ bool archive_name_matches(const std::string& archive_path, const std::string& na
 }
 
 } // namespace
+
+std::string entry_extension(const std::string& entry) {
+  return entry.substr(0, entry.find(' '));
+}
 
 int find_entry(const RunState& state, const std::string& term) {
   for (int e = 0; e < state.extensions.entry_count; ++e) {

@@ -22,6 +22,10 @@ bool condition_holds(RunState& state, const std::string& condition, std::string&
 // When the condition holds, writes the section of the head now in `line`: true then.
 bool evaluate_condition(RunState& state, const std::string& condition, FatalError& error);
 
+// The extension an entry counts members for: its characters up to its first space ("c  "
+// gives "c"; an entry that begins with a space gives the empty extension).
+std::string entry_extension(const std::string& entry);
+
 // The index of the first entry equal to the term (all three characters, padding included,
 // ignoring case), or -1 when it names no declared entry.
 int find_entry(const RunState& state, const std::string& term);
