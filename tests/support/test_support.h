@@ -37,7 +37,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
 // Paths of the built programs.
 std::string program_path(const std::string& name);    // bin/NAME
 std::string test_tool_path(const std::string& name);  // test-tools/NAME
-std::string corpus_path(const std::string& relative); // the shared LZH corpus
+std::string corpus_path(const std::string& relative); // the LZH archives in tests/fixtures
 std::string source_path(const std::string& relative); // the project's source tree
 
 // The environment for a child that runs MORVIDE programs in isolation: TMP in `dir`,
