@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/run_state.h"
 #include "def/def_header.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"
-#include "driver/run_state.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "archive/lzh_walker.h"
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 #pragma once
 // The members of an LZH archive, read from its headers at fixed byte positions.
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 // Walks the headers of the archive at `state.archive_path` (a DOS path) and replaces
 // `state.members.names` with the member names in archive order, bytes as the archive

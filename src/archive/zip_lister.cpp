@@ -1,6 +1,6 @@
 #include "archive/zip_lister.h"
 
-#include "driver/text_rules.h"
+#include "core/text_rules.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
 

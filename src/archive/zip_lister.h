@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 #include "platform/text_file.h"
 
 // Parses a listing read from its start and replaces `names` with its member names, in

@@ -2,7 +2,7 @@
 
 #include "check/def_lint.h"
 #include "check/shown_text.h"
-#include "driver/text_rules.h"
+#include "core/text_rules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "check/def_layout.h"
 
+#include "core/text_rules.h"
 #include "def/def_reader.h"
 #include "driver/preparation.h"
-#include "driver/text_rules.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 enum class PieceKind {
   comment,        // a header comment line

@@ -2,7 +2,7 @@
 // A fatal error of the run as the tool reports it.
 #include <string>
 
-#include "driver/fatal_error.h"
+#include "core/fatal_error.h"
 
 // What the run's message says, in English.
 std::string fatal_error_english(FatalError error);

@@ -5,8 +5,8 @@
 
 #include "check/def_layout.h"
 #include "check/shown_text.h"
+#include "core/text_rules.h"
 #include "def/condition.h"
-#include "driver/text_rules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 // One head as the run examined it, with the steps its trace reported.
 struct ExaminedHead {

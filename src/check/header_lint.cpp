@@ -2,9 +2,9 @@
 
 #include "check/def_lint.h"
 #include "check/shown_text.h"
+#include "core/text_rules.h"
 #include "def/def_header.h"
 #include "def/section_selection.h"
-#include "driver/text_rules.h"
 
 namespace {
 

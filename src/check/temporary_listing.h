@@ -3,7 +3,7 @@
 // its own in place of the work directory, which the tool never creates.
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 struct TemporaryListing {
   std::string directory; // host path; empty when none was made

@@ -3,7 +3,7 @@
 // memory, which keeps the same bytes.
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 // Creates the batch file (an existing one is emptied), or empties the memory. False when
 // the file cannot be created.

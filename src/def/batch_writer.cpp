@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/text_rules.h"
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
-#include "driver/text_rules.h"
 #include "platform/dos_path.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // The batch file writer: turns the chosen section's command block into batch lines.
 #include <string>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 // Writes the command block of the head now in `line` into the batch file, creating the
 // file first (with "@echo off") when it is not open, then the lines that return to

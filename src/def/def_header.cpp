@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/text_rules.h"
 #include "def/def_reader.h"
-#include "driver/text_rules.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // table, then the closing line, which is read and dropped.
 #include <string>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 // Deletes every space (code 32) from the text; tabs and other white space stay.
 void remove_spaces(std::string& text);

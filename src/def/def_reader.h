@@ -2,7 +2,7 @@
 // The DEF file, read forward once in pieces of at most 99 characters.
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 // Opens the DEF file for reading only.
 bool open_def_file(DefReader& reader, const std::string& dos_path);

@@ -3,8 +3,8 @@
 // members counted by extension. The chosen section goes to the batch file writer.
 #include <string>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 // Reads the DEF body from the line after the closing line and writes the first section
 // whose head holds. No batch file is opened when none holds. Returns the fatal error of

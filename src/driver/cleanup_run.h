@@ -1,8 +1,8 @@
 #pragma once
 // The clean-up run: removes the newest work directory and restores the starting drive and
 // directory.
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 FatalError run_cleanup(RunState& state);
 

@@ -1,6 +1,6 @@
 #include "driver/directories.h"
 
-#include "driver/text_rules.h"
+#include "core/text_rules.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/files.h"

@@ -3,8 +3,8 @@
 // file with the clean-up line, and hands over to the command interpreter.
 #include <string>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 // Writes the batch file's last line, which starts the clean-up run: "morvide /r " and the
 // DEF argument.

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 #include "driver/run_modes.h"
-#include "driver/run_state.h"
 #include "platform/console.h"
 
 int main(int argc, char** argv) {

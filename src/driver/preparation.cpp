@@ -1,8 +1,8 @@
 #include "driver/preparation.h"
 
+#include "core/text_rules.h"
 #include "def/def_header.h"
 #include "def/def_reader.h"
-#include "driver/text_rules.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 // `arguments` holds the program's path, the archive path and the DEF argument.
 FatalError prepare_run(RunState& state, const std::vector<std::string>& arguments);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
-#include "driver/run_state.h"
+#include "core/fatal_error.h"
+#include "core/run_state.h"
 
 // Runs MORVIDE with `arguments` (element 0 the program's path). Returns the fatal error
 // that ended the run, or none (exit code 0). A generation run that hands over does not

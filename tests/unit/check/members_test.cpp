@@ -6,7 +6,7 @@
 
 #include "archive/lzh_walker.h"
 #include "check_test_support.h"
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "support/lzh_builder.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "driver/text_rules.h"
+#include "core/text_rules.h"
 
 void add_separator(std::string& path) {
   if (path.empty() || path.back() != '\\')
