@@ -16,9 +16,23 @@ bool is_shift_jis_second_byte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-} // namespace
+bool is_ascii_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-bool member_name_is_usable(const std::string& name) {
+bool stays_inside(const std::string& name) {
+  if (!name.empty() && is_separator_at(name, 0))
+    return false;
+  if (name.size() >= 2 && is_ascii_letter(name[0]) && name[1] == ':')
+    return false;
+  for (const std::string& component : split_path_components(name)) {
+    if (component == "..")
+      return false;
+  }
+  return true;
+}
+
+bool is_well_formed(const std::string& name) {
   if (is_valid_utf8(name)) {
     // Every byte of a multi-byte sequence is 0x80 or above: only single bytes can offend.
     for (char c : name) {
@@ -39,4 +53,10 @@ bool member_name_is_usable(const std::string& name) {
     }
   }
   return true;
+}
+
+} // namespace
+
+bool member_name_is_usable(const std::string& name) {
+  return is_well_formed(name) && stays_inside(name);
 }

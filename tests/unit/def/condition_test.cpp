@@ -184,10 +184,24 @@ TEST(ConditionHolds, UnsafeMemberNamesLeaveDollarCEmpty) {
            {"GAME.EX\x83", false},     // a first byte at the end
            {"\xe6\x97\xa5.EXE", true}, // valid UTF-8
            {"\xe6\x97\xa5|.EXE", false},
+           // Paths out of the work directory: absolute, a drive, a ".." component. The
+           // extension is the text after the first '.', so ".." names count for ".".
+           {"/HOME/U/NOTES.EXE", false},
+           {"\\ETC\\X.EXE", false},
+           {"C:GAME.EXE", false},
+           {"c:\\GAME.EXE", false},
+           {"..", false},
+           {"SUB/..", false},
+           {"X\\..", false},
+           {"SUB\\GAME.EXE", true}, // a relative directory part stays
+           {"X..", true},
+           {"\x83\x5c..", true}, // the 0x5C is a second byte: one name, not "\x83" and ".."
+           {"1:GAME.EXE", true},
        }) {
     EXPECT_EQ(member_name_is_usable(c.name), c.usable) << c.name;
-    std::string condition = c.name.ends_with("\x83") ? "ex\x83=1" : "exe=1";
-    Evaluation result = evaluate({"exe", "ex\x83"}, {c.name}, condition);
+    std::string extension = c.name.substr(c.name.find('.') + 1);
+    std::string condition = extension + std::string(3 - extension.size(), ' ') + "=1";
+    Evaluation result = evaluate({"exe", "ex\x83", ".  "}, {c.name}, condition);
     EXPECT_TRUE(result.holds) << c.name;
     EXPECT_EQ(result.member_name, c.usable ? c.name : "") << c.name;
   }

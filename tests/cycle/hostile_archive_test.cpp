@@ -1,0 +1,41 @@
+// Whole cycles with archives made to reach outside the work directory: nothing outside it
+// is created, changed or deleted, and every run ends as it should.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/lzh_builder.h"
+#include "support/test_support.h"
+#include "support/work_area.h"
+
+namespace {
+
+struct Cycle : TestArea {
+  std::string def = dir / "cycle.def";
+  ProcessResult run(const std::string& archive, const std::string& def_text) const {
+    write_file(def, def_text);
+    return run_program({program_path("morvide"), archive, def}, env(), dir.path);
+  }
+};
+
+const std::vector<std::string> only_the_batch_file = {"$mvtmp1$.bat"};
+
+} // namespace
+
+TEST(HostileArchive, AMemberNamedByAPathOutOfTheWorkDirectoryIsNoDollarC) {
+  Cycle c;
+  std::string canary = c.dir / "canary.txt";
+  std::string dos_canary = canary;
+  std::replace(dos_canary.begin(), dos_canary.end(), '/', '\\');
+  for (const std::string& name : {canary, "C:" + canary, dos_canary}) {
+    write_file(canary, "the host's own file\n");
+    write_file(c.dir / "a.lzh", lzh_archive({{name, "x", 2}}));
+    ProcessResult result = c.run(c.dir / "a.lzh", "*txt\n\n#txt=1\necho [$C]\n"
+                                                  "type $C\ndel $C\n");
+    EXPECT_EQ(result.exit_code, 0) << name << result.err;
+    EXPECT_EQ(result.out.find("the host's own file"), std::string::npos) << name << result.out;
+    EXPECT_NE(result.out.find("[]"), std::string::npos) << name << result.out;
+    EXPECT_EQ(read_file(canary), "the host's own file\n") << name;
+    EXPECT_EQ(c.work_area(), only_the_batch_file) << name;
+  }
+}
