@@ -22,10 +22,12 @@ std::string expand_batch_line(const std::string& line, const std::vector<std::st
   std::string expanded;
   size_t i = 0;
   while (i < line.size()) {
-    if (line[i] != '%' || !special[i] || i + 1 >= line.size()) {
+    if (line[i] != '%' || !special[i]) {
       expanded += line[i++];
       continue;
     }
+    if (i + 1 >= line.size())
+      break; // a lone '%' at the end is dropped
     char next = line[i + 1];
     if (next == '%') {
       expanded += '%';
@@ -40,7 +42,7 @@ std::string expand_batch_line(const std::string& line, const std::vector<std::st
       while (close < line.size() && !(line[close] == '%' && special[close]))
         ++close;
       if (close == line.size()) {
-        expanded += line[i++];
+        ++i; // a lone '%' is dropped
         continue;
       }
       expanded += variable_value(line.substr(i + 1, close - i - 1));

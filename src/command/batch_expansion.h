@@ -1,7 +1,7 @@
 #pragma once
 // The '%' forms of a batch line: "%%" is '%', "%0" to "%9" the batch arguments (empty
 // when missing), "%NAME%" the environment variable (empty when unset). A '%' without a
-// closing one stays as written. A '%' that is the second byte of a Shift-JIS character
+// closing one is dropped. A '%' that is the second byte of a Shift-JIS character
 // (in a line that is not valid UTF-8) is no '%'.
 #include <string>
 #include <vector>

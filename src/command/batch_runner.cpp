@@ -1,12 +1,18 @@
 #include "command/batch_runner.h"
 
+#include <optional>
+
 #include "command/batch_expansion.h"
 #include "command/command_line.h"
 #include "command/command_runner.h"
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
 
 namespace {
+
+constexpr size_t label_length = 8;
 
 std::string without_leading_blanks(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
@@ -29,17 +35,60 @@ void run_batch_line(CommandState& state, std::string line) {
   run_command_line(state, expanded);
 }
 
+// The batch file a generation run wrote lies beside its work directory, with ".bat".
+bool is_generation_batch(const std::string& host_path) {
+  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
+  if (!work_dir || work_dir->empty())
+    return false;
+  HostPath batch = translate_path(*work_dir + ".bat");
+  return batch.valid && batch.device == DosDevice::none && batch.path == host_path;
+}
+
+// A label's name as the label line or GOTO writes it: up to a blank, cut to 8 characters.
+std::string label_name(const std::string& text) {
+  std::string name = text.substr(0, text.find_first_of(" \t\n"));
+  return name.substr(0, label_length);
+}
+
+// Chaining: the innermost batch file is replaced by the one named.
+void replace_innermost(CommandState& state, const std::string& host_path,
+                       const std::vector<std::string>& arguments) {
+  BatchFrame& frame = state.batches.back();
+  close_text_reader(frame.reader);
+  frame.host_path = host_path;
+  frame.arguments = arguments;
+  if (!open_text_reader(frame.reader, host_path)) {
+    print_message("Batch file missing");
+    state.errorlevel = 1;
+    frame.ended = true;
+  }
+}
+
 } // namespace
 
 void run_batch_file(CommandState& state, const std::string& host_path,
-                    const std::vector<std::string>& arguments) {
+                    const std::vector<std::string>& arguments, bool by_call) {
+  if (!by_call && !state.batches.empty() && !state.batches.back().generation) {
+    replace_innermost(state, host_path, arguments);
+    return;
+  }
+  if (state.batches.size() >= batch_depth_limit) {
+    print_message("Batch files nested too deeply (more than " + std::to_string(batch_depth_limit) +
+                  " levels): run ended");
+    state.abort_code = 255;
+    state.exit_requested = true;
+    return;
+  }
   BatchFrame frame;
   if (!open_text_reader(frame.reader, host_path)) {
     print_message("Batch file missing");
     state.errorlevel = 1;
     return;
   }
+  frame.host_path = host_path;
   frame.arguments = arguments;
+  frame.caller_echo_on = state.echo_on;
+  frame.generation = state.batches.empty() && is_generation_batch(host_path);
   state.batches.push_back(frame);
   size_t index = state.batches.size() - 1;
   std::string line;
@@ -47,22 +96,31 @@ void run_batch_file(CommandState& state, const std::string& host_path,
          read_text_line(state.batches[index].reader, line))
     run_batch_line(state, line);
   close_text_reader(state.batches[index].reader);
+  state.echo_on = state.batches[index].caller_echo_on;
   state.batches.pop_back();
+  // What a generation batch file started cannot end it: its clean-up line still runs.
+  if (!state.batches.empty() && state.batches.back().generation)
+    state.exit_requested = false;
 }
 
 bool go_to_label(CommandState& state, const std::string& label) {
   BatchFrame& frame = state.batches.back();
   rewind_text_reader(frame.reader);
+  std::string wanted = label_name(label);
   std::string line;
   while (read_text_line(frame.reader, line)) {
     std::string text = without_leading_blanks(line);
-    if (text.empty() || text[0] != ':')
-      continue;
-    std::string name = text.substr(1);
-    name = name.substr(0, name.find_first_of(" \t\n"));
-    if (equals_ignoring_case(name, label))
+    if (!text.empty() && text[0] == ':' && equals_ignoring_case(label_name(text.substr(1)), wanted))
       return true;
   }
   frame.ended = true;
   return false;
+}
+
+void shift_arguments(CommandState& state) {
+  if (state.batches.empty())
+    return;
+  std::vector<std::string>& arguments = state.batches.back().arguments;
+  if (!arguments.empty())
+    arguments.erase(arguments.begin());
 }

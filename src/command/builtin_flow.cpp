@@ -119,7 +119,67 @@ int run_goto(CommandState& state, const CommandName& command) {
 }
 
 int run_call(CommandState& state, const CommandName& command) {
-  run_simple_command(state, trim_blanks(command.argument));
+  run_simple_command(state, trim_blanks(command.argument), true);
+  return 0;
+}
+
+int run_for(CommandState& state, const CommandName& command) {
+  const std::string& text = command.argument;
+  size_t position = 0;
+  std::string variable = next_word(text, position, false);
+  std::string in = next_word(text, position, false);
+  skip_blanks(text, position);
+  size_t open = position;
+  size_t close = text.find(')', open);
+  if (variable.size() != 2 || variable[0] != '%' || variable[1] == '%' ||
+      !equals_ignoring_case(in, "IN") || open >= text.size() || text[open] != '(' ||
+      close == std::string::npos) {
+    print_message("Syntax error");
+    return 1;
+  }
+  position = close + 1;
+  std::string do_word = next_word(text, position, false);
+  skip_blanks(text, position);
+  std::string body = text.substr(position);
+  if (!equals_ignoring_case(do_word, "DO") || body.empty()) {
+    print_message("Syntax error");
+    return 1;
+  }
+  if (equals_ignoring_case(split_command_name(body).name, "FOR")) {
+    print_message("FOR cannot be nested");
+    return 1;
+  }
+  std::vector<std::string> items;
+  for (const std::string& item : split_parameters(text.substr(open + 1, close - open - 1))) {
+    if (!has_wildcards(split_dos_name(item).name)) {
+      items.push_back(item);
+      continue;
+    }
+    std::string directory = split_dos_name(item).directory;
+    for (const std::string& name : matching_names(item, search_attribute_files))
+      items.push_back(directory + name);
+  }
+  size_t depth = state.batches.size();
+  for (const std::string& item : items) {
+    if (state.exit_requested ||
+        (depth > 0 && state.batches.size() == depth && state.batches.back().ended))
+      break;
+    std::string line;
+    for (size_t i = 0; i < body.size(); ++i) {
+      if (body.compare(i, 2, variable) == 0) {
+        line += item;
+        ++i;
+      } else {
+        line += body[i];
+      }
+    }
+    run_simple_command(state, line);
+  }
+  return 0;
+}
+
+int run_shift(CommandState& state, const CommandName&) {
+  shift_arguments(state);
   return 0;
 }
 

@@ -14,12 +14,12 @@ struct Builtin {
 };
 
 constexpr Builtin builtin_table[] = {
-    {"CALL", run_call},    {"CD", run_chdir},    {"CHDIR", run_chdir},   {"CLS", run_cls},
-    {"COPY", run_copy},    {"DEL", run_delete},  {"DIR", run_dir},       {"ECHO", run_echo},
-    {"ERASE", run_delete}, {"EXIT", run_exit},   {"GOTO", run_goto},     {"IF", run_if},
-    {"MD", run_mkdir},     {"MKDIR", run_mkdir}, {"PAUSE", run_pause},   {"RD", run_rmdir},
-    {"REM", run_rem},      {"REN", run_rename},  {"RENAME", run_rename}, {"RMDIR", run_rmdir},
-    {"SET", run_set},      {"TYPE", run_type},
+    {"CALL", run_call},    {"CD", run_chdir},   {"CHDIR", run_chdir}, {"CLS", run_cls},
+    {"COPY", run_copy},    {"DEL", run_delete}, {"DIR", run_dir},     {"ECHO", run_echo},
+    {"ERASE", run_delete}, {"EXIT", run_exit},  {"FOR", run_for},     {"GOTO", run_goto},
+    {"IF", run_if},        {"MD", run_mkdir},   {"MKDIR", run_mkdir}, {"PAUSE", run_pause},
+    {"RD", run_rmdir},     {"REM", run_rem},    {"REN", run_rename},  {"RENAME", run_rename},
+    {"RMDIR", run_rmdir},  {"SET", run_set},    {"SHIFT", run_shift}, {"TYPE", run_type},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The built-in commands, found by name with ASCII case ignored. Each returns 0 when it
-// succeeded and 1 when it failed (after its message); a failure sets ERRORLEVEL.
+// succeeded and 1 when it failed (after its message); ERRORLEVEL stays as it was either way.
 #include <string>
 
 #include "command/command_line.h"

@@ -1,5 +1,7 @@
 #include "command/command_line.h"
 
+#include <cstring>
+
 #include "command/builtins.h"
 #include "platform/dos_path.h"
 
@@ -96,7 +98,9 @@ ParsedSegment parse_redirections(const std::string& segment) {
   return parsed;
 }
 
-std::vector<std::string> split_words(const std::string& text) {
+namespace {
+
+std::vector<std::string> split_at(const std::string& text, const char* separators) {
   std::vector<std::string> words;
   std::string current;
   bool in_word = false;
@@ -105,7 +109,7 @@ std::vector<std::string> split_words(const std::string& text) {
     if (c == '"') {
       quoted = !quoted;
       in_word = true;
-    } else if (is_blank(c) && !quoted) {
+    } else if (!quoted && std::strchr(separators, c) && c != 0) {
       if (in_word)
         words.push_back(current);
       current.clear();
@@ -118,6 +122,16 @@ std::vector<std::string> split_words(const std::string& text) {
   if (in_word)
     words.push_back(current);
   return words;
+}
+
+} // namespace
+
+std::vector<std::string> split_words(const std::string& text) {
+  return split_at(text, " \t");
+}
+
+std::vector<std::string> split_parameters(const std::string& text) {
+  return split_at(text, " \t,;=");
 }
 
 CommandName split_command_name(const std::string& text) {

@@ -27,6 +27,10 @@ ParsedSegment parse_redirections(const std::string& segment);
 // Words separated by blanks and tabs; double quotes group a word and are removed.
 std::vector<std::string> split_words(const std::string& text);
 
+// A batch file's parameters (%1, %2, ...) and the items of a FOR set: words separated by
+// blanks, tabs, ',', ';' and '='; double quotes group a word and are removed.
+std::vector<std::string> split_parameters(const std::string& text);
+
 struct CommandName {
   std::string name;     // the first word, quotes removed
   std::string argument; // the text after it (see split_command_name)

@@ -45,7 +45,6 @@ void run_segment(CommandState& state, const std::string& segment, int pipe_input
   ParsedSegment parsed = parse_redirections(segment);
   if (!parsed.valid) {
     print_message("Syntax error");
-    state.errorlevel = 1;
     return;
   }
   int input = pipe_input;
@@ -55,7 +54,6 @@ void run_segment(CommandState& state, const std::string& segment, int pipe_input
   if (parsed.input) {
     if (!open_redirection(*parsed.input, OpenMode::read, opened_input)) {
       print_message("File not found");
-      state.errorlevel = 1;
       return;
     }
     input = opened_input;
@@ -65,7 +63,6 @@ void run_segment(CommandState& state, const std::string& segment, int pipe_input
                           opened_output)) {
       close_handle(opened_input);
       print_message("File creation error");
-      state.errorlevel = 1;
       return;
     }
     output = opened_output;
@@ -74,12 +71,10 @@ void run_segment(CommandState& state, const std::string& segment, int pipe_input
   StreamRedirection output_redirection;
   bool redirected = (input < 0 || redirect_stream(input_redirection, standard_input, input)) &&
                     (output < 0 || redirect_stream(output_redirection, standard_output, output));
-  if (redirected) {
+  if (redirected)
     run_simple_command(state, parsed.text);
-  } else {
+  else
     print_message("File creation error");
-    state.errorlevel = 1;
-  }
   restore_stream(output_redirection);
   restore_stream(input_redirection);
   close_handle(opened_input);
@@ -94,7 +89,6 @@ void run_pipeline(CommandState& state, const std::vector<std::string>& segments)
       next = create_temporary_handle();
       if (next < 0) {
         print_message("Intermediate file error during pipe");
-        state.errorlevel = 1;
         break;
       }
     }
@@ -107,14 +101,16 @@ void run_pipeline(CommandState& state, const std::vector<std::string>& segments)
   close_handle(previous);
 }
 
-void run_program(CommandState& state, const FoundProgram& program, const CommandName& command) {
-  std::vector<std::string> words = split_words(command.argument);
+void run_program(CommandState& state, const FoundProgram& program, const CommandName& command,
+                 bool by_call) {
   if (program.is_batch) {
     std::vector<std::string> arguments = {command.name};
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    run_batch_file(state, program.host_path, arguments);
+    for (const std::string& word : split_parameters(command.argument))
+      arguments.push_back(word);
+    run_batch_file(state, program.host_path, arguments, by_call);
     return;
   }
+  std::vector<std::string> words = split_words(command.argument);
   HostProgramRun run;
   run.host_path = program.host_path;
   run.arguments = {program.host_path};
@@ -140,21 +136,19 @@ void run_command_line(CommandState& state, const std::string& line) {
   run_pipeline(state, split_pipeline(text));
 }
 
-void run_simple_command(CommandState& state, const std::string& text) {
+void run_simple_command(CommandState& state, const std::string& text, bool by_call) {
   std::string command_text = trim_blanks(text);
   if (command_text.empty())
     return;
   int drive = drive_alone(command_text);
   if (drive >= 0) {
-    if (run_drive_change(state, drive) != 0)
-      state.errorlevel = 1;
+    run_drive_change(state, drive);
     return;
   }
   CommandName command = split_command_name(command_text);
   if (!command.quoted) {
     if (BuiltinFunction builtin = find_builtin(command.name)) {
-      if (builtin(state, command) != 0)
-        state.errorlevel = 1;
+      builtin(state, command);
       return;
     }
   }
@@ -164,5 +158,5 @@ void run_simple_command(CommandState& state, const std::string& text) {
     state.errorlevel = 1;
     return;
   }
-  run_program(state, program, command);
+  run_program(state, program, command, by_call);
 }

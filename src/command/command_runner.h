@@ -1,7 +1,7 @@
 #pragma once
 // Running command lines: pipes, redirections, built-ins, batch files and host programs.
-// ERRORLEVEL becomes a program's exit code, 1 for a failed built-in, and stays as it was
-// after a built-in that succeeded.
+// ERRORLEVEL changes only when a program ran (its exit code) or could not be found or
+// started (1); built-ins, failed or not, leave it as it was.
 #include <string>
 
 #include "command/command_state.h"
@@ -11,4 +11,5 @@
 void run_command_line(CommandState& state, const std::string& line);
 
 // One command without pipes or redirections: a drive alone, a built-in, or a program.
-void run_simple_command(CommandState& state, const std::string& text);
+// `by_call`: a batch file it names returns here when it ends (CALL).
+void run_simple_command(CommandState& state, const std::string& text, bool by_call = false);

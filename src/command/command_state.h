@@ -5,15 +5,26 @@
 
 #include "platform/text_file.h"
 
-// One batch file being run. CALL and a batch file named on a line each add one.
+// One batch file being run. CALL and a batch file named on a line at the prompt each add
+// one; a batch file named on a line of another batch file takes that one's place.
 struct BatchFrame {
   TextReader reader;
-  std::vector<std::string> arguments; // %0 (the name as written) to %9
+  std::string host_path;
+  std::vector<std::string> arguments; // %0 (the name as written), %1, ...; SHIFT drops the first
   bool ended = false;                 // EXIT, a missing label or the end of the file
+  bool caller_echo_on = true;         // the echo state given back when it returns
+  // The batch file a generation run wrote: a batch file named on its lines runs as by
+  // CALL and an EXIT inside it returns here, so its return lines and clean-up line run.
+  bool generation = false;
 };
+
+// Nested CALLs (and a generation batch file's batch files) are bounded, so a batch file
+// that calls itself ends with a message instead of exhausting the stack.
+inline constexpr size_t batch_depth_limit = 200;
 
 struct CommandState {
   int errorlevel = 0;  // the last exit code: ERRORLEVEL, and mvcommand's own exit code
+  int abort_code = 0;  // non-zero: the run was ended for good (the depth limit), its exit code
   bool echo_on = true; // batch lines are shown before they run
   bool exit_requested = false;
   std::string own_path;            // mvcommand's own real path

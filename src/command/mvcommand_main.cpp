@@ -1,9 +1,11 @@
 // mvcommand: the host's command interpreter. "mvcommand /C LINE" runs one command line
-// (which may name a batch file) and exits with its exit code; without /C it runs the lines
-// of its standard input.
+// (which may name a batch file) and exits with the final ERRORLEVEL; without /C it runs the
+// lines of its standard input. "/C X:" (a drive alone) exits with 1 for an invalid drive, so
+// that a caller running a drive change through the interpreter learns whether it happened.
 #include <string>
 #include <vector>
 
+#include "command/builtin_directories.h"
 #include "command/command_line.h"
 #include "command/command_runner.h"
 #include "command/command_state.h"
@@ -45,6 +47,15 @@ std::string joined_line(const std::vector<std::string>& words) {
   return line;
 }
 
+// The line of /C: a drive alone tells its caller whether the drive changed.
+int run_switch_line(CommandState& state, const std::string& line) {
+  int drive = drive_alone(trim_blanks(line));
+  if (drive >= 0)
+    return run_drive_change(state, drive);
+  run_command_line(state, line);
+  return state.abort_code != 0 ? state.abort_code : state.errorlevel;
+}
+
 void run_standard_input(CommandState& state) {
   bool prompt = standard_input_is_terminal();
   std::string line;
@@ -65,11 +76,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (equals_ignoring_case(arguments[i], "/C")) {
-      run_command_line(
+      return run_switch_line(
           state, joined_line({arguments.begin() + static_cast<long>(i) + 1, arguments.end()}));
-      return state.errorlevel;
     }
   }
   run_standard_input(state);
-  return state.errorlevel;
+  return state.abort_code != 0 ? state.abort_code : state.errorlevel;
 }

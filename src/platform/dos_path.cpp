@@ -100,7 +100,8 @@ bool needs_interpreter_quotes(const std::string& text) {
       continue;
     }
     char c = text[i];
-    if (c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|')
+    if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || c == '<' || c == '>' ||
+        c == '|')
       return true;
   }
   return false;

@@ -23,8 +23,9 @@ bool is_sjis_lead_at(const std::string& text, size_t index);
 // double-byte character (in text that is not valid UTF-8).
 bool is_separator_at(const std::string& text, size_t index);
 
-// True when the interpreter would take a byte of the text as the end of a word (a blank or
-// a tab), a redirection or a pipe, so that the text stays one word only in double quotes.
+// True when the interpreter would take a byte of the text as the end of a word (a blank, a
+// tab, or the ',', ';' and '=' that also separate a batch file's parameters), a
+// redirection or a pipe, so that the text stays one word only in double quotes.
 // The second byte of a Shift-JIS character is none of these.
 bool needs_interpreter_quotes(const std::string& text);
 

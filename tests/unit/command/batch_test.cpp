@@ -1,9 +1,18 @@
-// Batch files as MORVIDE writes them and as DEF authors write them: echo, '@', empty
-// lines, drives, CD, redirection to NUL, the '%' forms, IF, GOTO, CALL, EXIT.
+// Batch files as MORVIDE writes them, as DEF authors write them and as archives hold them:
+// echo, '@', empty lines, drives, CD, redirection to NUL, the '%' forms, IF, GOTO, CALL,
+// chaining, EXIT, FOR, SHIFT, ERRORLEVEL, COPY and REN as MS-DOS runs them.
+#include <optional>
+
 #include "command_fixture.h"
 #include "support/work_area.h"
 
 namespace {
+
+// A file in C:\WORK: its name and content (no content: it must not exist afterwards).
+struct WorkFile {
+  std::string name;
+  std::optional<std::string> content;
+};
 
 struct BatchCase {
   const char* title;
@@ -11,6 +20,8 @@ struct BatchCase {
   std::vector<std::string> arguments;
   std::string out;
   int exit_code;
+  std::vector<WorkFile> before = {}; // made before the run
+  std::vector<WorkFile> after = {};  // checked after it
 };
 
 void PrintTo(const BatchCase& batch, std::ostream* out) {
@@ -23,9 +34,17 @@ TEST_P(BatchTest, RunsAsExpected) {
   const BatchCase& batch = GetParam();
   make_file("c/work/there.txt");
   make_dir("c/work/Sub");
+  for (const WorkFile& file : batch.before)
+    make_file("c/work/" + file.name, file.content.value_or(""));
   ProcessResult result = run_batch(batch.lines, batch.arguments);
   EXPECT_EQ(result.out, batch.out) << result.err;
   EXPECT_EQ(result.exit_code, batch.exit_code) << result.err;
+  for (const WorkFile& file : batch.after) {
+    if (file.content)
+      EXPECT_EQ(read_file(work + "/" + file.name), *file.content) << file.name;
+    else
+      EXPECT_FALSE(path_exists(work + "/" + file.name)) << file.name;
+  }
 }
 
 const BatchCase batch_cases[] = {
@@ -54,15 +73,15 @@ const BatchCase batch_cases[] = {
      {},
      "C:\\\nC:\\work\\Sub\nC:\\\nC:\\work\n",
      0},
-    {"failed CD and drive change set ERRORLEVEL 1 and the batch goes on",
+    {"failed CD and drive change leave ERRORLEVEL and the batch goes on",
      {"@echo off", "cd \\nowhere", "if errorlevel 1 echo cd failed", "q:", "echo next"},
      {},
-     "cd failed\nnext\n",
-     1},
+     "next\n",
+     0},
     {"percent forms",
      {"@echo off", "echo %1-%2-%3-%0", "echo 100%% %%1", "echo 50% off"},
      {"a", "b"},
-     "a-b--MVTEST.BAT\n100% %1\n50% off\n",
+     "a-b--MVTEST.BAT\n100% %1\n50 off\n",
      0},
     {"SET and %NAME%",
      {"@echo off", "set Greeting=hello there", "echo [%GREETING%] [%greeting%] [%NOT_SET_X%]",
@@ -99,7 +118,7 @@ const BatchCase batch_cases[] = {
      {"@echo off", "echo before", "goto nowhere", "echo after"},
      {},
      "before\n",
-     1},
+     0},
     {"EXIT ends the run", {"@echo off", "echo a", "exit", "echo b"}, {}, "a\n", 0},
     {"REM and a label hide what follows, pipes included",
      {"@echo off", "rem echo x | nosuch", ":x | nosuch", "echo done"},
@@ -121,6 +140,70 @@ const BatchCase batch_cases[] = {
      {},
      "\"a | b > c\"\nquoted\n",
      0},
+    {"FOR over a set: words, ',' ';' '=' separators, wildcards with their directory",
+     {"@echo off", "for %%f in (*.TXT) do echo file %%f",
+      "for %%x in (a,b;c=d \"e f\") do echo [%%x]",
+      "for %%f in (sub\\*.dat nomatch*.*) do echo %%f", "for %%f in () do echo never"},
+     {},
+     "file there.txt\n[a]\n[b]\n[c]\n[d]\n[e f]\nsub\\ONE.DAT\n",
+     0,
+     {{"Sub/ONE.DAT", "1"}}},
+    {"FOR runs IF and CALL in its command; FOR in FOR is refused",
+     {"@echo off", "for %%v in (1 2) do if %%v==2 echo two",
+      "for %%v in (1) do for %%w in (2) do echo no", "echo end"},
+     {},
+     "two\nend\n",
+     0},
+    {"SHIFT walks the parameters past %9",
+     {"@echo off", ":loop", "if \"%1\"==\"\" goto end", "echo %1", "shift", "goto loop", ":end",
+      "echo %0"},
+     {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
+     "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nk\n",
+     0},
+    {"a batch file named without CALL takes the caller's place",
+     {"@echo off", "sub1 x", "echo after"},
+     {},
+     "in sub1 x\n",
+     0,
+     {{"SUB1.BAT", "@echo in sub1 %1\r\n"}}},
+    {"a chained batch file ends a CALL, and the caller goes on",
+     {"@echo off", "call sub1", "echo back"},
+     {},
+     "in sub1\nin sub2\nback\n",
+     0,
+     {{"SUB1.BAT", "@echo in sub1\r\n@sub2\r\n@echo never\r\n"},
+      {"SUB2.BAT", "@echo in sub2\r\n"}}},
+    {"built-ins leave ERRORLEVEL as it was; a program's exit code sets it",
+     {"@echo off", "del NONE.TXT", "if errorlevel 1 echo del", "copy none.txt x.txt > nul",
+      "if errorlevel 1 echo copy", "cd \\nowhere", "if errorlevel 1 echo cd", "type none.txt",
+      "md sub", "if errorlevel 1 echo builtins", "nosuchprogram", "if errorlevel 1 echo not found",
+      "echo a > nul", "if errorlevel 1 echo still 1"},
+     {},
+     "not found\nstill 1\n",
+     1},
+    {"CALL gives the caller its echo state back",
+     {"@echo off", "call s.bat", "echo x"},
+     {},
+     "echo in s\nin s\nx\n",
+     0,
+     {{"S.BAT", "echo on\r\necho in s\r\n"}}},
+    {"',' ';' and '=' separate parameters; quotes group one",
+     {"@echo off", "call p.bat a,b;c=d", "call p.bat \"a,b\" c  ,  d"},
+     {},
+     "[a] [b] [c] [d]\n[a,b] [c] [d] []\n",
+     0,
+     {{"P.BAT", "@echo [%1] [%2] [%3] [%4]\r\n"}}},
+    {"a lone '%' is dropped",
+     {"@echo off", "echo 100% sure", "echo end%", "echo 50%% and %1%", "echo %%%"},
+     {"v"},
+     "100 sure\nend\n50% and v\n%\n",
+     0},
+    {"labels compare on their first 8 characters",
+     {"@echo off", "goto LONGLABEL1", ":LONGLABEL2", "echo second", "goto end", ":LONGLABEL1",
+      "echo first", ":end"},
+     {},
+     "second\n",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases));
@@ -135,15 +218,15 @@ TEST_F(CommandTest, BadCommandMessageOnStandardError) {
 TEST_F(CommandTest, CallRunsAnotherBatchFileAndComesBack) {
   write_file(work + "/SUB.BAT", "@echo sub %1 %0\r\n@goto end\r\n@echo no\r\n:end\r\n");
   ProcessResult result =
-      run_batch({"@echo off", "call sub.bat first", "echo back", "sub second", "echo again"});
-  EXPECT_EQ(result.out, "sub first sub.bat\nback\nsub second sub\nagain\n") << result.err;
+      run_batch({"@echo off", "call sub.bat first", "echo back", "sub second", "echo never"});
+  EXPECT_EQ(result.out, "sub first sub.bat\nback\nsub second sub\n") << result.err;
   EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST_F(CommandTest, EchoStateHoldsAcrossCall) {
-  write_file(work + "/QUIET.BAT", "@echo off\r\n");
-  ProcessResult result = run_batch({"call quiet", "echo shown once"});
-  EXPECT_EQ(result.out, "call quiet\nshown once\n") << result.err;
+TEST_F(CommandTest, EchoStateComesBackAfterCall) {
+  write_file(work + "/QUIET.BAT", "@echo off\r\necho hidden\r\n");
+  ProcessResult result = run_batch({"call quiet", "@echo shown"});
+  EXPECT_EQ(result.out, "call quiet\nhidden\nshown\n") << result.err;
 }
 
 TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {
@@ -197,9 +280,10 @@ TEST_F(CommandTest, DriveAloneExitCodeTellsTheCaller) {
   ProcessResult result = run_command({"Q:"});
   EXPECT_EQ(result.err, "Invalid drive specification\n");
   EXPECT_EQ(result.exit_code, 1);
+  // Any other built-in leaves the exit code (ERRORLEVEL) as it was.
   result = run_command({"cd", "\\nowhere"});
   EXPECT_EQ(result.err, "Invalid directory\n");
-  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 TEST_F(CommandTest, CdToTheWorkDirectoryForms) {
@@ -213,6 +297,38 @@ TEST_F(CommandTest, StandardInputLinesRunWithoutAPrompt) {
   // mvcommand without /C reads its lines from standard input: here from a pipe.
   ProcessResult result = run_batch({"@echo off", "echo echo inner | mvcommand", "echo outer"});
   EXPECT_EQ(result.out, "inner\nouter\n") << result.err;
+}
+
+TEST_F(CommandTest, GenerationBatchFileRunsWhatItNamesAsByCall) {
+  // The batch file beside the work directory: a batch file named on its lines (and an
+  // EXIT inside it) returns to it, so its last lines run.
+  env["MORVIDE_WORK_DIR"] = "C:\\TEMP\\$MVTMP1$";
+  make_file("c/temp/$mvtmp1$/GO.BAT", "@echo installing %1\r\n@next\r\n@echo never\r\n");
+  make_file("c/temp/$mvtmp1$/NEXT.BAT", "@echo next\r\n@exit\r\n@echo never\r\n");
+  write_file(c_root + "/temp/$mvtmp1$.bat",
+             "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo now\r\necho clean-up\r\n");
+  ProcessResult result = run_command({"C:\\TEMP\\$MVTMP1$.bat"});
+  EXPECT_EQ(result.out, "installing now\nnext\nclean-up\n") << result.err;
+  EXPECT_EQ(result.exit_code, 0);
+  // Any other batch file is replaced by the one it names.
+  write_file(c_root + "/temp/OTHER.BAT",
+             "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo\r\necho no\r\n");
+  result = run_command({"C:\\TEMP\\OTHER.BAT"});
+  EXPECT_EQ(result.out, "installing\nnext\n") << result.err;
+}
+
+TEST_F(CommandTest, NestingDepthIsBounded) {
+  // A batch file that calls itself, CALL or chaining through the generation batch file,
+  // ends with a message and a non-zero exit code; the generation batch file's last line runs.
+  write_file(work + "/SELF.BAT", "@call self\r\n");
+  ProcessResult result = run_command({"self"});
+  EXPECT_EQ(result.err, "Batch files nested too deeply (more than 200 levels): run ended\n");
+  EXPECT_EQ(result.exit_code, 255);
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK\\$MVTMP1$";
+  write_file(work + "/$MVTMP1$.BAT", "@self\r\n@echo clean-up\r\n");
+  result = run_command({"$mvtmp1$.bat"});
+  EXPECT_EQ(result.out, "clean-up\n");
+  EXPECT_EQ(result.exit_code, 255);
 }
 
 } // namespace

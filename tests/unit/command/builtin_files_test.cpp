@@ -30,10 +30,9 @@ TEST_F(CommandTest, DelNeverFollowsLinksNorDeletesDirectories) {
   EXPECT_TRUE(path_exists(work + "/other.txt"));
 
   result = run_command({"erase", "*.tmp"}); // only the read-only file is left
-  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "Access denied\n");
   result = run_command({"del", "nothing.*"});
   EXPECT_EQ(result.err, "File not found\n");
-  EXPECT_EQ(result.exit_code, 1);
   result = run_command({"del", "dir.tmp"}); // a directory: the files in it
   EXPECT_FALSE(path_exists(work + "/dir.tmp/inside.tmp"));
   EXPECT_TRUE(path_exists(work + "/dir.tmp"));
@@ -52,7 +51,6 @@ TEST_F(CommandTest, DelNeverDeletesThroughALinkToADirectory) {
                            "del c:\\work\\saves\\*.txt", "del real\\..\\saves\\*.*"}) {
     ProcessResult result = run_command({line});
     EXPECT_EQ(result.err, "Access denied\n") << line;
-    EXPECT_EQ(result.exit_code, 1) << line;
   }
   // A link named alone is deleted itself, as a file is, not the files it leads to.
   EXPECT_EQ(run_command({"del saves"}).exit_code, 0);
@@ -110,11 +108,11 @@ TEST_F(CommandTest, NothingIsChangedThroughALink) {
 
 TEST_F(CommandTest, RedirectionToFilesAndDevices) {
   make_file("c/work/in.txt", "pear\napple\n");
-  ProcessResult result = run_batch(
-      {"@echo off", "echo one > out.txt", "echo two>>OUT.TXT", "echo gone > nul",
-       "echo gone >NUL.TXT", "echo shown > con", "type out.txt", "sort < IN.TXT", "type nul",
-       "echo x > nodir\\f.txt", "if errorlevel 1 echo failed", "sort < missing.txt"});
-  EXPECT_EQ(result.out, "shown\none\ntwo\napple\npear\nfailed\n");
+  ProcessResult result =
+      run_batch({"@echo off", "echo one > out.txt", "echo two>>OUT.TXT", "echo gone > nul",
+                 "echo gone >NUL.TXT", "echo shown > con", "type out.txt", "sort < IN.TXT",
+                 "type nul", "echo x > nodir\\f.txt", "sort < missing.txt"});
+  EXPECT_EQ(result.out, "shown\none\ntwo\napple\npear\n");
   EXPECT_EQ(result.err, "File creation error\nFile not found\n");
   EXPECT_EQ(read_file(work + "/out.txt"), "one\ntwo\n");
   EXPECT_FALSE(path_exists(work + "/nul"));
@@ -148,7 +146,6 @@ TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
 
   result = run_command({"copy", "a.txt"}); // onto itself, in the current directory
   EXPECT_EQ(result.err, "File cannot be copied onto itself\n");
-  EXPECT_EQ(result.exit_code, 1);
   result = run_command({"copy", "*.txt", "all.txt"}); // several files to one are joined
   EXPECT_EQ(read_file(work + "/all.txt"), "alphabeta\x1Ahiddenalpha");
 }
@@ -167,7 +164,6 @@ TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
             " Directory of C:\\work\n\ngame.exe\n        1 file(s)              5 bytes\n");
   result = run_command({"dir", "d:\\games"});
   EXPECT_EQ(result.err, "File not found\n");
-  EXPECT_EQ(result.exit_code, 1);
 }
 
 } // namespace

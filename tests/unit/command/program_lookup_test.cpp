@@ -79,7 +79,7 @@ TEST_F(ProgramTest, UnpackedProgramWithADosExtensionIsNotAPathProgram) {
   plant_program("path2/install");
   plant_program("c/work/TOOL.EXE");
   write_file(work + "/INSTALL.BAT", "@echo installing %1\r\n");
-  ProcessResult result = run_batch({"@echo off", "TOOL.EXE", "INSTALL.BAT now", "install"});
+  ProcessResult result = run_batch({"@echo off", "TOOL.EXE", "call INSTALL.BAT now", "install"});
   EXPECT_EQ(result.out, "installing now\n") << result.err;
   std::vector<std::string> lines = recorded_lines(record);
   ASSERT_EQ(lines.size(), 4u);

@@ -315,6 +315,9 @@ TEST(BatchText, DoublesPercentAndQuotesWordsTheInterpreterWouldSplit) {
   EXPECT_EQ(batch_word("x|del *.lzh"), "\"x|del *.lzh\"");
   EXPECT_EQ(batch_word("a>b.lzh"), "\"a>b.lzh\"");
   EXPECT_EQ(batch_word("a<b.lzh"), "\"a<b.lzh\"");
+  // ',', ';' and '=' separate a batch file's parameters: "$C" stays one word.
+  for (const char* name : {"a,b.txt", "a;b.txt", "a=b.txt"})
+    EXPECT_EQ(batch_word(name), std::string("\"") + name + "\"");
   // 0x95 0x7C is one Shift-JIS character: its second byte is no pipe.
   EXPECT_EQ(batch_word("c:\\\x95\x7c.lzh"), "c:\\\x95\x7c.lzh");
 }
