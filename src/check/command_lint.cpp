@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "check/def_lint.h"
 #include "check/shown_text.h"
 #include "core/text_rules.h"
@@ -20,29 +18,32 @@ std::string without_trailing_blanks(std::string text) {
   return text;
 }
 
-// The end marker that belongs to a start marker, or empty.
-std::string end_marker_of(const std::string& line) {
-  if (equals_ignoring_case(line, "/lzhstart"))
-    return "/lzhend";
-  if (equals_ignoring_case(line, "/zipstart"))
-    return "/zipend";
-  return "";
+// The end marker that belongs to a start marker, and its name; BlockMarker::none for any
+// other line.
+BlockMarker end_marker_of(BlockMarker start, std::string& name) {
+  name = start == BlockMarker::lzh_start ? "/lzhend" : "/zipend";
+  if (start == BlockMarker::lzh_start)
+    return BlockMarker::lzh_end;
+  if (start == BlockMarker::zip_start)
+    return BlockMarker::zip_end;
+  return BlockMarker::none;
 }
 
 void lint_start_marker(const DefLayout& layout, const DefSection& section, size_t start,
                        std::vector<Finding>& findings) {
   std::string line = without_last_character(layout.pieces[start].text);
-  std::string end_marker = end_marker_of(line);
-  if (end_marker.empty())
+  std::string end_name;
+  BlockMarker end_marker = end_marker_of(block_marker(line), end_name);
+  if (end_marker == BlockMarker::none)
     return;
   for (size_t i = start + 1; i < section.block_end; ++i) {
-    if (equals_ignoring_case(without_last_character(layout.pieces[i].text), end_marker))
+    if (block_marker(without_last_character(layout.pieces[i].text)) == end_marker)
       return;
   }
-  std::string kind = end_marker == "/lzhend" ? "a ZIP archive" : "an LZH archive";
+  std::string kind = end_marker == BlockMarker::lzh_end ? "a ZIP archive" : "an LZH archive";
   warn(findings, layout.pieces[start].line_number,
-       quoted(line) + " has no " + quoted(end_marker) + " in its section: for " + kind +
-           " every line after it is skipped, heads included, up to a " + quoted(end_marker) +
+       quoted(line) + " has no " + quoted(end_name) + " in its section: for " + kind +
+           " every line after it is skipped, heads included, up to a " + quoted(end_name) +
            " or the end of the file");
 }
 
@@ -91,31 +92,44 @@ bool has_command_word(const std::string& line, const std::string& command) {
   return false;
 }
 
+// The writer's rewriting of the archiver command, as it reads the line for an LZH archive
+// ("lha") or a ZIP archive ("unzip").
+struct ArchiverRewrites {
+  LineRewrite lha;
+  LineRewrite unzip;
+};
+
+const LineRewrite& rewrite_of(const ArchiverRewrites& rewrites, const std::string& command) {
+  return command == "lha" ? rewrites.lha : rewrites.unzip;
+}
+
 // A word of another program that holds the line's first "lha" or "unzip" ("pkunzip",
 // "gunzip"): the writer puts the archiver there when the line holds "lha " ("unzip ").
-void lint_command_inside_word(const DefPiece& piece, const std::string& line, size_t start,
+void lint_command_inside_word(const DefPiece& piece, const std::string& line,
+                              const ArchiverRewrites& rewrites, size_t start,
                               const std::string& word, std::vector<Finding>& findings) {
   for (const std::string command : {"lha", "unzip"}) {
-    size_t first = line.find(command);
-    if (first >= start && first < start + word.size() &&
-        line.find(command + " ") != std::string::npos && !has_command_word(line, command))
+    const LineRewrite& rewrite = rewrite_of(rewrites, command);
+    if (rewrite.fired && rewrite.at >= start && rewrite.at < start + word.size() &&
+        !has_command_word(line, command))
       warn(findings, piece.line_number, inside_text(command, word));
   }
 }
 
 // The writer puts the configured archiver in place of the line's first "lha" (or "unzip")
 // when the line holds "lha " ("unzip "), written so, followed by a blank.
-void lint_archiver_word(const DefPiece& piece, const std::string& line, size_t start,
-                        const std::string& word, std::vector<Finding>& findings) {
+void lint_archiver_word(const DefPiece& piece, const std::string& line,
+                        const ArchiverRewrites& rewrites, size_t start, const std::string& word,
+                        std::vector<Finding>& findings) {
   std::string command = program_name(word);
   if (command != "lha" && command != "unzip") {
-    lint_command_inside_word(piece, line, start, word, findings);
+    lint_command_inside_word(piece, line, rewrites, start, word, findings);
     return;
   }
   size_t end = start + word.size();
   bool blank_after = end < line.size() && line[end] == ' ';
-  size_t first = line.find(command);
-  bool rewritten = line.find(command + " ") != std::string::npos;
+  size_t first = rewrite_of(rewrites, command).at;
+  bool rewritten = rewrite_of(rewrites, command).fired;
   if (word == command && blank_after && first == start)
     return;
   std::string text;
@@ -131,7 +145,7 @@ void lint_archiver_word(const DefPiece& piece, const std::string& line, size_t s
 }
 
 void lint_archiver_words(const DefPiece& piece, const std::string& line,
-                         std::vector<Finding>& findings) {
+                         const ArchiverRewrites& rewrites, std::vector<Finding>& findings) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && is_blank(line[i]))
@@ -142,29 +156,33 @@ void lint_archiver_words(const DefPiece& piece, const std::string& line,
     if (start < line.size() && line[start] == '@')
       ++start;
     if (start < i)
-      lint_archiver_word(piece, line, start, line.substr(start, i - start), findings);
+      lint_archiver_word(piece, line, rewrites, start, line.substr(start, i - start), findings);
   }
 }
 
-// The writer takes a line that holds "del " anywhere, in any case, for a delete command
-// and passes on the text from its fifth character; one that holds "cd " for a directory
-// change, from its fourth. Only a line that begins so keeps its meaning.
-void lint_rewritten_commands(const DefPiece& piece, const std::string& line,
+// The writer takes a line whose own text holds "del " anywhere, in any case, for a delete
+// command and passes on the text from its fifth character; one that holds "cd " for a
+// directory change, from its fourth. Only a line that begins so keeps its meaning.
+void lint_rewritten_commands(const DefPiece& piece, const BlockLine& line,
                              std::vector<Finding>& findings) {
-  std::string lowered = lower_ascii(line);
-  size_t del = lowered.find("del ");
-  size_t cd = lowered.find("cd ");
-  if (del != std::string::npos && del != 0)
+  if (line.kind == LineKind::delete_command && line.delete_at != 0)
     warn(findings, piece.line_number,
-         "\"del \" at column " + std::to_string(del + 1) +
+         "\"del \" at column " + std::to_string(line.delete_at + 1) +
              " makes the writer turn the whole line into \"morvide /d \" and the text from its "
              "fifth character on: " +
-             quoted("morvide /d " + line.substr(std::min<size_t>(4, line.size()))));
-  else if (del == std::string::npos && cd != std::string::npos && cd != 0)
+             quoted("morvide /d " + line.text.substr(4)));
+  else if (line.kind == LineKind::directory_change && line.chdir_at != 0)
     warn(findings, piece.line_number,
-         "\"cd \" at column " + std::to_string(cd + 1) +
+         "\"cd \" at column " + std::to_string(line.chdir_at + 1) +
              " makes the writer turn the whole line into a drive line and a \"cd\" line made "
              "from the text from its fourth character on");
+}
+
+// What the writer puts into a line, here without an archive: each macro stands for
+// itself and the archiver is the command it replaces, so the finished line keeps the
+// DEF's own text and columns, and the macros' bytes still count as inserted.
+LineInsertions insertions_standing_for_themselves(bool zip) {
+  return {"$F", "$T", "$C", zip ? "unzip" : "lha", !zip, zip, false};
 }
 
 } // namespace
@@ -173,17 +191,19 @@ void lint_commands(const DefLayout& layout, std::vector<Finding>& findings) {
   for (const DefSection& section : layout.sections) {
     for (size_t i = section.block_start; i < section.block_end; ++i) {
       const DefPiece& piece = layout.pieces[i];
-      if (is_block_marker(piece.text)) {
+      std::string line = without_last_character(piece.text);
+      BlockLine lzh_line = read_block_line(line, insertions_standing_for_themselves(false));
+      if (lzh_line.kind == LineKind::block_marker) {
         lint_start_marker(layout, section, i, findings);
         continue;
       }
-      std::string line = without_last_character(piece.text);
-      if (line.empty() || line[0] == ';')
+      if (lzh_line.kind == LineKind::passed_over)
         continue;
+      BlockLine zip_line = read_block_line(line, insertions_standing_for_themselves(true));
       lint_marker_blanks(piece, findings);
       lint_macros(piece, line, findings);
-      lint_archiver_words(piece, line, findings);
-      lint_rewritten_commands(piece, line, findings);
+      lint_archiver_words(piece, line, {lzh_line.lha, zip_line.unzip}, findings);
+      lint_rewritten_commands(piece, lzh_line, findings);
     }
   }
 }

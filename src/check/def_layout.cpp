@@ -67,15 +67,6 @@ bool is_head(const DefPiece& piece) {
   return piece.kind == PieceKind::body && (piece.text[0] == '#' || piece.text[0] == '!');
 }
 
-std::string without_last_character(const std::string& text) {
-  return text.empty() ? text : text.substr(0, text.size() - 1);
-}
-
 bool is_block_marker(const std::string& text) {
-  std::string line = without_last_character(text);
-  for (const char* marker : {"/lzhstart", "/lzhend", "/zipstart", "/zipend"}) {
-    if (equals_ignoring_case(line, marker))
-      return true;
-  }
-  return false;
+  return block_marker(without_last_character(text)) != BlockMarker::none;
 }

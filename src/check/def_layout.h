@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "core/run_state.h"
+#include "def/block_line.h"
 
 enum class PieceKind {
   comment,        // a header comment line
@@ -47,8 +48,5 @@ void read_def_layout(DefLayout& layout, const std::string& program,
 // A body line that begins a section: '#' or '!' first.
 bool is_head(const DefPiece& piece);
 
-// The text with its last character removed, as the run removes it from a body line.
-std::string without_last_character(const std::string& text);
-
-// True when the text, its last character removed, is one of the four block markers.
+// True when the piece's text, its last character removed, is one of the four block markers.
 bool is_block_marker(const std::string& text);

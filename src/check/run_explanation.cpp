@@ -54,24 +54,18 @@ std::string settings_text(const RunState& state, const std::string& run_list_pat
   return text + "\n";
 }
 
-// The generation run stops before it chooses a section when it has no free name or cannot
-// make the work directory in the work area. The private default work area is made by the
-// run when it is missing.
+// Why the generation run stops before it chooses a section, in the run's own checks.
 FatalError work_directory_problem(const RunState& state, std::string& why) {
-  if (state.dir_index >= work_directory_names) {
+  switch (early_stop(state)) {
+  case EarlyStop::none:
+    return FatalError::none;
+  case EarlyStop::names_taken:
     why = "the work directory names \"$mvtmp1$\" to \"$mvtmp9$\" are all taken";
-    return FatalError::temporary_file;
+    break;
+  case EarlyStop::work_area_unusable:
+    why = "the work area " + quoted(state.tmp_base) + " is no directory";
+    break;
   }
-  if (state.tmp_base.empty())
-    return FatalError::none;
-  HostPath area = translate_path(state.tmp_base);
-  // The run takes the private default only as a real directory, never through a link.
-  bool is_default = state.tmp_base == default_work_area();
-  HostFileStatus status = host_file_status(area.path, !is_default);
-  bool usable = status.is_directory || (is_default && !status.exists);
-  if (area.valid && usable)
-    return FatalError::none;
-  why = "the work area " + quoted(state.tmp_base) + " is no directory";
   return FatalError::temporary_file;
 }
 

@@ -4,16 +4,13 @@
 
 #include "core/fatal_error.h"
 #include "core/run_state.h"
+#include "def/block_line.h"
 
 // Writes the command block of the head now in `line` into the batch file, creating the
 // file first (with "@echo off") when it is not open, then the lines that return to
 // `saved_cwd`. `member_name` is what "$C" stands for. Reads the DEF file up to the line
 // that ends the section. FatalError::temporary_file when the batch file cannot be created.
 FatalError emit_section(RunState& state, const std::string& member_name);
-
-// The source with its first occurrence of the token replaced; unchanged without one.
-std::string replace_first(const std::string& source, const std::string& token,
-                          const std::string& replacement);
 
 // Writes "morvide /d " and the pattern.
 void write_delete_command(RunState& state, const std::string& pattern);

@@ -12,10 +12,8 @@
 
 namespace {
 
-// The private default work area is created when missing, and used only when it is safe:
-// a real directory of this user's.
-bool work_area_usable(const RunState& state) {
-  return state.tmp_base != default_work_area() || prepare_private_work_area(state.tmp_base);
+bool is_default_work_area(const RunState& state) {
+  return state.tmp_base == default_work_area();
 }
 
 // Ends a run that cannot go on after its work directory exists: nothing of it stays.
@@ -28,12 +26,25 @@ FatalError abandon(RunState& state, FatalError error) {
 
 } // namespace
 
+EarlyStop early_stop(const RunState& state) {
+  if (state.dir_index >= work_directory_names)
+    return EarlyStop::names_taken;
+  // The private default is used only as a real directory of this user's, never through a
+  // link; the run creates it when missing.
+  bool usable = is_default_work_area(state)
+                    ? private_work_area_acceptable(state.tmp_base)
+                    : state.tmp_base.empty() || is_directory(state.tmp_base);
+  return usable ? EarlyStop::none : EarlyStop::work_area_unusable;
+}
+
 void write_cleanup_line(RunState& state, const std::string& def_argument) {
   write_batch_line(state, "morvide /r " + batch_word(def_argument));
 }
 
 FatalError run_generation(RunState& state, const std::string& def_argument) {
-  if (state.dir_index >= work_directory_names || !work_area_usable(state))
+  if (early_stop(state) != EarlyStop::none)
+    return FatalError::temporary_file;
+  if (is_default_work_area(state) && !prepare_private_work_area(state.tmp_base))
     return FatalError::temporary_file;
   if (!make_directory(state.work_dir))
     return FatalError::temporary_file;

@@ -10,5 +10,16 @@
 // DEF argument.
 void write_cleanup_line(RunState& state, const std::string& def_argument);
 
+// Why a generation run stops before it chooses a section.
+enum class EarlyStop {
+  none,
+  names_taken,        // "$mvtmp1$" to "$mvtmp9$" all exist
+  work_area_unusable, // the work area is no directory, or the private default is unsafe
+};
+
+// The checks a generation run makes before it creates its work directory; creates
+// nothing, so a tool can tell what the run would do.
+EarlyStop early_stop(const RunState& state);
+
 // `def_argument` is the DEF file's path exactly as the command line gave it.
 FatalError run_generation(RunState& state, const std::string& def_argument);

@@ -36,6 +36,22 @@ std::string default_work_area() {
   return base + "/morvide-" + std::to_string(geteuid());
 }
 
+namespace {
+
+// A real directory (not a link) owned by this user.
+bool is_private_directory(const struct stat& info) {
+  return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+} // namespace
+
+bool private_work_area_acceptable(const std::string& host_dir) {
+  struct stat info;
+  if (lstat(host_dir.c_str(), &info) != 0)
+    return errno == ENOENT;
+  return is_private_directory(info);
+}
+
 bool prepare_private_work_area(const std::string& host_dir) {
   struct stat info;
   if (lstat(host_dir.c_str(), &info) != 0) {
@@ -44,5 +60,5 @@ bool prepare_private_work_area(const std::string& host_dir) {
     if (lstat(host_dir.c_str(), &info) != 0)
       return false;
   }
-  return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+  return is_private_directory(info);
 }

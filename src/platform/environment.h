@@ -21,3 +21,7 @@ std::string default_work_area();
 // Creates the private work area with mode 0700 when it is missing. True when it is then
 // a real directory (not a link) owned by this user, so it is safe to use.
 bool prepare_private_work_area(const std::string& host_dir);
+
+// The same judgement without creating anything: true when the area is missing (it would
+// be created) or is such a directory.
+bool private_work_area_acceptable(const std::string& host_dir);

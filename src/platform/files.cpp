@@ -48,6 +48,17 @@ bool changeable_path(const std::string& dos_path, std::string& host_path) {
   return true;
 }
 
+} // namespace
+
+bool is_directory(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  struct stat info;
+  return host.valid && host.device == DosDevice::none && stat(host.path.c_str(), &info) == 0 &&
+         S_ISDIR(info.st_mode);
+}
+
+namespace {
+
 // Empties the directory open as `dir_fd` and everything below it. Subdirectories are
 // opened through the descriptor with O_NOFOLLOW, so a link or a rename cannot lead out.
 bool empty_directory_at(int dir_fd) {

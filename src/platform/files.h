@@ -8,6 +8,9 @@ constexpr int search_attribute_files = 0;        // regular files and links, not
 constexpr int search_attribute_directories = 16; // also directories
 
 bool make_directory(const std::string& dos_path);
+
+// True when the DOS path names a directory (a link to one counts).
+bool is_directory(const std::string& dos_path);
 bool remove_directory(const std::string& dos_path);
 
 // Removes a directory and everything below it: files of every kind and subdirectories,

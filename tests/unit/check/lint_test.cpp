@@ -148,6 +148,11 @@ const std::vector<LintCase> lint_cases = {
       {6, "warning",
        "\"cd \" at column 8 makes the writer turn the whole line into a drive "
        "line"}}},
+    // The writer looks for the two commands in the DEF file's own text only: a macro's
+    // letters, like the value that takes their place, never form them.
+    {"DeleteOrDirectoryChangeBesideAMacro",
+     "*exe\n\n#***\nview $C /s\necho $Cd x\necho x cd $T\n",
+     {{6, "warning", "\"cd \" at column 8 makes the writer turn the whole line"}}},
     {"SectionAfterAlwaysHead",
      "*exe\n\n#***\necho a\n#exe=1\necho b\n",
      {{5, "warning",

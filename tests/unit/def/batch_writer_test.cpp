@@ -254,7 +254,14 @@ std::vector<WriterCase> writer_cases() {
        "$C\n",
        {"\"del c:\\dos\\*.exe\""},
        "del c:\\dos\\*.exe"},
-      {"ValueWithoutBlankStillFormsTheCommand", {}, "echo $C x\n", {"", "cd o A.CD x"}, "A.CD"},
+      // Every byte of a value is hidden from the two tests, not only its blanks: a member
+      // name ending in "cd" or "del" and the DEF file's own blank make no command.
+      {"ValueWithoutBlankFormsNoCommand", {}, "echo $C x\n", {"echo A.CD x"}, "A.CD"},
+      {"MemberNameBesideDefBlankFormsNoCommand",
+       {},
+       "view $C /s\n",
+       {"view PHOTO.PCD /s"},
+       "PHOTO.PCD"},
   };
 }
 

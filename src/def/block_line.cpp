@@ -1,0 +1,179 @@
+#include "def/block_line.h"
+
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/dos_path.h"
+
+namespace {
+
+// A line being finished, with a mark on every byte that an insertion put there.
+struct MarkedLine {
+  std::string text;
+  std::vector<bool> inserted;
+};
+
+void replace_with_inserted(MarkedLine& line, size_t at, size_t count, const std::string& value) {
+  line.text.replace(at, count, value);
+  line.inserted.erase(line.inserted.begin() + at, line.inserted.begin() + at + count);
+  line.inserted.insert(line.inserted.begin() + at, value.size(), true);
+}
+
+void append(MarkedLine& line, const std::string& text, bool inserted) {
+  line.text += text;
+  line.inserted.insert(line.inserted.end(), text.size(), inserted);
+}
+
+bool contains(const MarkedLine& line, const std::string& token) {
+  return line.text.find(token) != std::string::npos;
+}
+
+// Replaces each occurrence of the token, left to right. The search goes on behind the
+// text put in, so a value that holds the token, or forms it with what follows, is not
+// expanded again.
+void replace_each(MarkedLine& line, const std::string& token, const std::string& value) {
+  for (size_t found, from = 0; (found = line.text.find(token, from)) != std::string::npos;
+       from = found + value.size())
+    replace_with_inserted(line, found, token.size(), value);
+}
+
+// Replaces the first occurrence of the token; returns where it stood.
+size_t replace_first(MarkedLine& line, const std::string& token, const std::string& value) {
+  size_t found = line.text.find(token);
+  if (found == std::string::npos)
+    return found;
+  line.inserted.erase(line.inserted.begin() + found, line.inserted.begin() + found + token.size());
+  line.inserted.insert(line.inserted.begin() + found, value.size(), true);
+  line.text = ::replace_first(line.text, token, value);
+  return found;
+}
+
+// "$F", "$T" and "$C" in this order: a later macro sees the text an earlier one put in.
+void expand_macros(MarkedLine& line, const LineInsertions& insertions) {
+  replace_each(line, "$F", insertions.archive_path);
+  replace_each(line, "$T", insertions.work_dir);
+  replace_each(line, "$C", insertions.member_name);
+}
+
+// Where the word that starts at `from` ends: the first blank at or after it outside
+// double quotes, or the end of the line.
+size_t word_end(const std::string& line, size_t from) {
+  bool quoted = false;
+  size_t i = from;
+  for (; i < line.size(); ++i) {
+    if (line[i] == '"')
+      quoted = !quoted;
+    else if (line[i] == ' ' && !quoted)
+      break;
+  }
+  return i;
+}
+
+// An "lha e ARCHIVE DEST\ ..." line for the ZIP archiver: the destination word moves to
+// the end of the line behind " -d ". The archive word starts at index 6. What moves is
+// the first occurrence of the word's text, wherever it stands.
+void move_destination_word(MarkedLine& line) {
+  const std::string& text = line.text;
+  size_t archive_end = word_end(text, 6);
+  if (archive_end >= text.size())
+    return;
+  size_t start = archive_end + 1;
+  std::string dest = text.substr(start, word_end(text, start) - start);
+  // A '\' that is the second byte of a Shift-JIS character ends no directory.
+  if (dest.empty() || dest.back() != '\\' || !is_separator_at(dest, dest.size() - 1))
+    return;
+  size_t found = text.find(dest);
+  std::vector<bool> moved(line.inserted.begin() + found,
+                          line.inserted.begin() + found + dest.size());
+  replace_first(line, dest, "");
+  append(line, " -d ", true);
+  line.text += dest;
+  line.inserted.insert(line.inserted.end(), moved.begin(), moved.end());
+}
+
+void rewrite(MarkedLine& line, LineRewrite& rule, const std::string& token,
+             const LineInsertions& insertions) {
+  rule.fired = true;
+  rule.at = replace_first(line, token, insertions.archiver);
+  if (insertions.silent_mode)
+    append(line, " > NUL", true);
+}
+
+// Puts the archiver in place of "lha" (LZH) or "unzip" and "lha e" (ZIP).
+void rewrite_archiver_commands(MarkedLine& line, BlockLine& result,
+                               const LineInsertions& insertions) {
+  if (insertions.is_lzh && contains(line, "lha "))
+    rewrite(line, result.lha, "lha", insertions);
+  if (!insertions.is_zip)
+    return;
+  if (contains(line, "unzip "))
+    rewrite(line, result.unzip, "unzip", insertions);
+  if (contains(line, "lha e ")) {
+    move_destination_word(line);
+    rewrite(line, result.lha_extract, "lha e", insertions);
+  }
+}
+
+// The finished line with every inserted byte hidden, lower-cased: the DEF file's own
+// text, in which "del " and "cd " are looked for.
+std::string own_text(const MarkedLine& line) {
+  std::string own = line.text;
+  for (size_t i = 0; i < own.size(); ++i) {
+    if (line.inserted[i])
+      own[i] = '\0';
+  }
+  return lower_ascii(own);
+}
+
+} // namespace
+
+BlockMarker block_marker(const std::string& line) {
+  if (equals_ignoring_case(line, "/lzhstart"))
+    return BlockMarker::lzh_start;
+  if (equals_ignoring_case(line, "/lzhend"))
+    return BlockMarker::lzh_end;
+  if (equals_ignoring_case(line, "/zipstart"))
+    return BlockMarker::zip_start;
+  if (equals_ignoring_case(line, "/zipend"))
+    return BlockMarker::zip_end;
+  return BlockMarker::none;
+}
+
+BlockLine read_block_line(const std::string& line, const LineInsertions& insertions) {
+  BlockLine result;
+  result.marker = block_marker(line);
+  if (result.marker != BlockMarker::none) {
+    result.kind = LineKind::block_marker;
+    result.text = line;
+    return result;
+  }
+  if (line.empty() || line[0] == ';') {
+    result.kind = LineKind::passed_over;
+    result.text = line;
+    return result;
+  }
+  MarkedLine marked{line, std::vector<bool>(line.size(), false)};
+  expand_macros(marked, insertions);
+  rewrite_archiver_commands(marked, result, insertions);
+  result.text = marked.text;
+  std::string own = own_text(marked);
+  result.delete_at = own.find("del ");
+  result.chdir_at = own.find("cd ");
+  if (result.delete_at != std::string::npos)
+    result.kind = LineKind::delete_command;
+  else if (result.chdir_at != std::string::npos)
+    result.kind = LineKind::directory_change;
+  return result;
+}
+
+std::string without_last_character(const std::string& text) {
+  return text.empty() ? text : text.substr(0, text.size() - 1);
+}
+
+std::string replace_first(const std::string& source, const std::string& token,
+                          const std::string& replacement) {
+  size_t found = source.find(token);
+  if (found == std::string::npos)
+    return source;
+  return source.substr(0, found) + replacement + source.substr(found + token.size());
+}

@@ -1,0 +1,64 @@
+#pragma once
+// How the batch file writer reads one line of a command block: which block marker it is,
+// the line finished (macros expanded, archiver commands rewritten), which rewriting rules
+// fired, and whether it becomes a delete run, a directory change or stays a command. The
+// writer acts on this reading and the checker reports on it, so both judge the same line.
+#include <string>
+
+enum class BlockMarker { none, lzh_start, lzh_end, zip_start, zip_end };
+
+// The marker the line is ("/lzhstart", "/lzhend", "/zipstart", "/zipend", ignoring case,
+// nothing else on the line), or BlockMarker::none.
+BlockMarker block_marker(const std::string& line);
+
+// The texts MORVIDE puts into a command line, as the batch file holds them, and the
+// settings that decide the rewriting.
+struct LineInsertions {
+  std::string archive_path; // "$F"
+  std::string work_dir;     // "$T"
+  std::string member_name;  // "$C"
+  std::string archiver;     // in place of "lha", "unzip" or "lha e"
+  bool is_lzh = false;
+  bool is_zip = false;
+  bool silent_mode = false; // " > NUL" after a rewritten command
+};
+
+enum class LineKind {
+  passed_over,      // empty or a ';' comment: not written
+  block_marker,     // see `marker`
+  delete_command,   // written as "morvide /d " and the text from its fifth character on
+  directory_change, // written as a drive line and a "cd" line from its fourth character on
+  command,          // written as it is
+};
+
+// One rewriting rule: whether it fired, and where its token started in the line as it
+// stood before the rule replaced it.
+struct LineRewrite {
+  bool fired = false;
+  size_t at = std::string::npos;
+};
+
+struct BlockLine {
+  LineKind kind = LineKind::command;
+  BlockMarker marker = BlockMarker::none;
+  std::string text;        // the finished line
+  LineRewrite lha;         // LZH: "lha" (when the line holds "lha ")
+  LineRewrite unzip;       // ZIP: "unzip" (when the line holds "unzip ")
+  LineRewrite lha_extract; // ZIP: "lha e" (when the line holds "lha e "), destination moved
+  size_t delete_at = std::string::npos; // where the DEF's own "del " starts in `text`
+  size_t chdir_at = std::string::npos;  // where the DEF's own "cd " starts in `text`
+};
+
+// Reads a line of a command block, its last character already removed as the writer
+// removes it. "del " and "cd " count only where every byte of them is the DEF file's
+// own: no byte that an insertion put in (a macro value, the archiver, " > NUL", " -d ")
+// takes part, so a member or directory name can never turn a line into a delete run or a
+// directory change.
+BlockLine read_block_line(const std::string& line, const LineInsertions& insertions);
+
+// The text with its last character removed, as the writer removes it from a body line.
+std::string without_last_character(const std::string& text);
+
+// The source with its first occurrence of the token replaced; unchanged without one.
+std::string replace_first(const std::string& source, const std::string& token,
+                          const std::string& replacement);
