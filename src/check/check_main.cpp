@@ -9,14 +9,28 @@
 #include "check/fatal_report.h"
 #include "check/member_listing.h"
 #include "check/run_explanation.h"
+#include "morvide_config.h"
 #include "platform/host_process.h"
 
 namespace {
 
+const char* const usage_text = "usage: morvide-check DEF [ARCHIVE]\n"
+                               "       morvide-check --members ARCHIVE [DEF]\n";
+
 int usage() {
-  write_standard_error("usage: morvide-check DEF [ARCHIVE]\n"
-                       "       morvide-check --members ARCHIVE [DEF]\n");
+  write_standard_error(usage_text);
   return 2;
+}
+
+int help() {
+  write_standard_output(
+      std::string(usage_text) +
+      "Lints a DEF file. With an ARCHIVE, also explains which section a run of\n"
+      "\"morvide ARCHIVE DEF\" would choose and why, and shows the batch file it would write,\n"
+      "creating nothing. --members lists the member names as a run reads them.\n"
+      "Exit code: 0 no findings, 1 warnings only, 2 an error or a run that would fail.\n"
+      "See morvide-check(1) and morvide-def(5).\n");
+  return 0;
 }
 
 // The lint's findings on standard output; its exit code. A DEF file that cannot be
@@ -38,6 +52,12 @@ int lint(const std::string& program, const std::string& def_argument, bool& def_
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+  if (arguments.size() == 2 && arguments[1] == "--help")
+    return help();
+  if (arguments.size() == 2 && arguments[1] == "--version") {
+    write_standard_output("morvide-check (MORVIDE) " MORVIDE_VERSION "\n");
+    return 0;
+  }
   if (arguments.size() >= 2 && arguments[1] == "--members") {
     if (arguments.size() != 3 && arguments.size() != 4)
       return usage();

@@ -153,6 +153,16 @@ void run_simple_command(CommandState& state, const std::string& text, bool by_ca
     }
   }
   FoundProgram program = find_program(state, command.name);
+  if (program.adapter_dir_missing) {
+    if (!state.adapter_dir_reported)
+      print_message("mvcommand: " + command.name +
+                    " is not run: the directory of MORVIDE's own "
+                    "programs, " +
+                    state.adapter_dir + ", is missing");
+    state.adapter_dir_reported = true;
+    state.errorlevel = 1;
+    return;
+  }
   if (!program.found) {
     print_message("Bad command or file name");
     state.errorlevel = 1;

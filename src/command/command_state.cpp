@@ -2,12 +2,12 @@
 
 #include "platform/environment_update.h"
 #include "platform/host_process.h"
+#include "platform/private_programs.h"
 #include "platform/process.h"
 
 void initialize_command_state(CommandState& state) {
   state.own_path = own_program_path();
   state.own_dir = state.own_path.substr(0, state.own_path.rfind('/'));
-  std::string parent = state.own_dir.substr(0, state.own_dir.rfind('/'));
-  state.adapter_dir = parent + "/libexec/morvide";
+  state.adapter_dir = private_program_directory();
   set_environment_value("COMSPEC", state.own_path);
 }

@@ -10,6 +10,7 @@
 #include "command/command_runner.h"
 #include "command/command_state.h"
 #include "command/interpreter_output.h"
+#include "morvide_config.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
@@ -17,6 +18,14 @@
 #include "platform/host_process.h"
 
 namespace {
+
+const char* const help_text =
+    "usage: mvcommand /C LINE...   run one command line (a batch file too), exit with its code\n"
+    "       mvcommand              run the lines of standard input\n"
+    "MORVIDE's command interpreter: it runs the batch files that morvide writes. Built-ins\n"
+    "include CD, DIR, TYPE, COPY, DEL, MD, RD, REN, SET, ECHO, IF, GOTO, CALL; programs are\n"
+    "looked for in MORVIDE's own directories, then PATH, then the current directory.\n"
+    "See mvcommand(1).\n";
 
 bool holds_blank(const std::string& word) {
   return word.find_first_of(" \t") != std::string::npos;
@@ -74,6 +83,14 @@ int main(int argc, char** argv) {
   CommandState state;
   initialize_command_state(state);
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0] == "--help") {
+    write_standard_output(help_text);
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    write_standard_output("mvcommand (MORVIDE) " MORVIDE_VERSION "\n");
+    return 0;
+  }
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (equals_ignoring_case(arguments[i], "/C")) {
       return run_switch_line(

@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 #include "platform/host_process.h"
+#include "platform/private_programs.h"
 
 namespace {
 
@@ -68,6 +69,15 @@ FoundProgram find_program(const CommandState& state, const std::string& name) {
     return {};
   if (has_directory_part(name))
     return find_dos_path(state, name);
+  if (!host_file_status(state.adapter_dir, true).is_directory) {
+    for (const std::string& candidate : candidate_names(name, true)) {
+      if (is_private_program_name(candidate)) {
+        FoundProgram missing;
+        missing.adapter_dir_missing = true;
+        return missing;
+      }
+    }
+  }
   std::vector<std::string> directories = {state.adapter_dir, state.own_dir};
   for (const std::string& directory : search_path_directories())
     directories.push_back(directory);

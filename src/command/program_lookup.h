@@ -4,9 +4,10 @@
 // adapter directory, the interpreter's own directory and each PATH directory in turn (the
 // name as written, then with ".COM", ".EXE", ".BAT"; in the first two also without such an
 // extension), and only then the current directory (as written, then with those
-// extensions). Only
-// executable regular files count, and ".BAT" files. So a file unpacked from an archive
-// never stands in for a program the batch file names.
+// extensions). Only executable regular files count, and ".BAT" files. So a file unpacked
+// from an archive never stands in for a program the batch file names. When the adapter
+// directory is missing, the name of one of its programs finds nothing: a host program of
+// that name would take other command forms and DOS paths it cannot read.
 #include <string>
 
 #include "command/command_state.h"
@@ -16,6 +17,9 @@ struct FoundProgram {
   std::string host_path;
   bool is_batch = false; // a ".BAT" file: it runs in the interpreter
   bool is_ours = false;  // found in the adapter directory or the interpreter's own one
+  // Not found: the name is one of the adapter directory's programs, and that directory is
+  // missing (no host program of the name stands in for it).
+  bool adapter_dir_missing = false;
 };
 
 FoundProgram find_program(const CommandState& state, const std::string& name);

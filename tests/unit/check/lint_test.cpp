@@ -226,3 +226,17 @@ TEST(LintClean, DefFileThatCannotBeOpenedIsTheRunsFatalError) {
 }
 
 } // namespace
+
+TEST(CheckOptions, HelpAndVersionAreNoDefFiles) {
+  CheckWorkspace w;
+  ProcessResult help = w.run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("usage: morvide-check DEF [ARCHIVE]\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("morvide-def(5)"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  ProcessResult version = w.run({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "morvide-check (MORVIDE) 1.01\n");
+  // Anywhere else it is an argument as any other: a DEF file that cannot be opened.
+  EXPECT_EQ(w.run({"--help", "x.lzh"}).exit_code, 2);
+}

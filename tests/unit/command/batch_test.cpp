@@ -215,6 +215,18 @@ TEST_F(CommandTest, BadCommandMessageOnStandardError) {
   EXPECT_NE(result.exit_code, 0);
 }
 
+TEST_F(CommandTest, HelpAndVersionOnlyAsTheFirstArgument) {
+  ProcessResult help = run_program({program_path("mvcommand"), "--help"}, env, work);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("usage: mvcommand /C LINE...", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  ProcessResult version = run_program({program_path("mvcommand"), "--version"}, env, work);
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "mvcommand (MORVIDE) 1.01\n");
+  // After /C it is a word of the command line: a program name that finds nothing.
+  EXPECT_EQ(run_command({"--help"}).err, "Bad command or file name\n");
+}
+
 TEST_F(CommandTest, CallRunsAnotherBatchFileAndComesBack) {
   write_file(work + "/SUB.BAT", "@echo sub %1 %0\r\n@goto end\r\n@echo no\r\n:end\r\n");
   ProcessResult result =

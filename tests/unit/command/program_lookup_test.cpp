@@ -134,10 +134,13 @@ TEST_F(ProgramTest, ExitCodeBecomesErrorlevel) {
 // A copy of mvcommand with a private adapter directory of its own, so that a program of
 // ours can be planted there.
 TEST_F(ProgramTest, ProgramsOfOursGetTheirWordsAsWritten) {
-  std::string installed = make_dir("inst/bin") + "/mvcommand";
+  std::string libexec = MORVIDE_INSTALL_LIBEXEC_DIR;
+  if (!libexec.empty() && libexec[0] == '/')
+    GTEST_SKIP() << "an absolute libexec directory: a copy of mvcommand finds no planted one";
+  std::string installed = make_dir("inst/" MORVIDE_INSTALL_BIN_DIR) + "/mvcommand";
   std::filesystem::copy_file(program_path("mvcommand"), installed);
   chmod(installed.c_str(), 0755);
-  std::string ours = plant_program("inst/libexec/morvide/ourtool");
+  std::string ours = plant_program("inst/" + libexec + "/morvide/ourtool");
   make_file("c/work/game.exe");
   ProcessResult result =
       run_program({installed, "/C", "ourtool GAME.EXE sub\\file.txt c:\\x"}, env, work);

@@ -1,0 +1,52 @@
+#include "platform/private_programs.h"
+
+#include <vector>
+
+#include "morvide_config.h"
+#include "platform/ascii_case.h"
+#include "platform/process.h"
+#include "platform/split_text.h"
+
+namespace {
+
+// `relative` joined to the real directory `base`, its "." and ".." components resolved by
+// text ("base" holds no links, so the parent of a component is its real parent).
+std::string joined_below(const std::string& base, const std::string& relative) {
+  std::vector<std::string> components;
+  for (const std::string& component : split_text(base + "/" + relative, '/')) {
+    if (component.empty() || component == ".")
+      continue;
+    if (component == "..") {
+      if (!components.empty())
+        components.pop_back();
+      continue;
+    }
+    components.push_back(component);
+  }
+  std::string path;
+  for (const std::string& component : components)
+    path += "/" + component;
+  return path.empty() ? "/" : path;
+}
+
+} // namespace
+
+std::string private_program_directory() {
+  std::string own_path = own_program_path();
+  std::string own_dir = own_path.substr(0, own_path.rfind('/'));
+  std::string build_tree_bin_dir = MORVIDE_BUILD_TREE_BIN_DIR;
+  if (!build_tree_bin_dir.empty() && own_dir == build_tree_bin_dir)
+    return MORVIDE_BUILD_TREE_PRIVATE_DIR;
+  std::string configured = MORVIDE_PRIVATE_DIR;
+  if (!configured.empty() && configured[0] == '/')
+    return configured;
+  return joined_below(own_dir, configured);
+}
+
+bool is_private_program_name(const std::string& name) {
+  for (const char* private_name : MORVIDE_PRIVATE_PROGRAM_NAMES) {
+    if (private_name[0] != '\0' && equals_ignoring_case(name, private_name))
+      return true;
+  }
+  return false;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The private program directory: the adapters and the other programs of ours that only the
+// interpreter runs. Installed to the configured libexec directory, found from the running
+// program's own real directory (or as configured, when that is an absolute path).
+#include <string>
+
+// The directory's host path (it may not exist).
+std::string private_program_directory();
+
+// True when `name` (ASCII case ignored) is the name of a program that belongs there.
+bool is_private_program_name(const std::string& name);

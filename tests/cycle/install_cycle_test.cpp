@@ -1,0 +1,85 @@
+// The installed tree: "cmake --install" into a temporary prefix (scripts/run-tests configures
+// a libexec directory other than the default), moved elsewhere, runs a whole cycle with the
+// adapters from its own private directory; without that directory, mvcommand says so and
+// never runs a host program of an adapter's name.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/lzh_builder.h"
+#include "support/test_support.h"
+#include "support/work_area.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An absolute libexec directory is installed where it names, whatever the prefix.
+bool installs_below_prefix() {
+  return std::string(MORVIDE_INSTALL_LIBEXEC_DIR).rfind('/', 0) != 0;
+}
+
+struct InstalledTree : TestArea {
+  std::string prefix = dir / "moved";
+  std::string bin = prefix + "/" + MORVIDE_INSTALL_BIN_DIR;
+  std::string private_dir = prefix + "/" + MORVIDE_INSTALL_LIBEXEC_DIR + "/morvide";
+  std::string record = dir / "record.txt";
+  std::string host_programs = dir / "host-bin"; // a PATH directory with host "lha" and "unzip"
+
+  InstalledTree() {
+    ProcessResult install = run_program(
+        {MORVIDE_CMAKE_COMMAND, "--install", MORVIDE_BUILD_DIR, "--prefix", dir / "installed"});
+    EXPECT_EQ(install.exit_code, 0) << install.out << install.err;
+    fs::rename(dir / "installed", prefix);
+    fs::create_directory(host_programs);
+    for (const char* name : {"lha", "unzip"}) {
+      std::string path = host_programs + "/" + name;
+      fs::copy_file(test_tool_path("record_args"), path);
+      chmod(path.c_str(), 0755);
+    }
+  }
+
+  EnvChanges env() const {
+    EnvChanges changes = TestArea::env();
+    changes["RECORD_ARGS_FILE"] = record;
+    changes["PATH"] = host_programs + ":/usr/bin:/bin";
+    return changes;
+  }
+};
+
+} // namespace
+
+TEST(InstalledTree, RunsAWholeCycleAfterItWasMoved) {
+  if (!installs_below_prefix())
+    GTEST_SKIP() << "the libexec directory is absolute";
+  InstalledTree tree;
+  for (const char* program : {"morvide", "mvcommand", "morvide-check"})
+    EXPECT_TRUE(path_exists(tree.bin + "/" + program)) << program;
+  for (const char* adapter : {"lha", "unzip"})
+    EXPECT_TRUE(path_exists(tree.private_dir + "/" + adapter)) << adapter;
+  write_file(tree.dir / "readme.lzh", lzh_archive({{"README.TXT", "installed and moved\n", 1}}));
+  write_file(tree.dir / "readme.def", "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\n");
+  ProcessResult result = run_program(
+      {tree.bin + "/morvide", tree.dir / "readme.lzh", tree.dir / "readme.def"}, tree.env());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "installed and moved\n") << result.err;
+  EXPECT_EQ(tree.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
+  EXPECT_FALSE(path_exists(tree.record)) << read_file(tree.record);
+}
+
+TEST(InstalledTree, WithoutItsPrivateDirectoryNoHostProgramStandsIn) {
+  if (!installs_below_prefix())
+    GTEST_SKIP() << "the libexec directory is absolute";
+  InstalledTree tree;
+  fs::remove_all(tree.private_dir);
+  write_file(tree.dir / "x.bat", "@echo off\r\nlha l x.lzh\r\nLHA.EXE l x.lzh\r\nunzip -l x.zip\r\n"
+                                 "echo still running\r\n");
+  ProcessResult result =
+      run_program({tree.bin + "/mvcommand", "/C", tree.dir / "x.bat"}, tree.env(), tree.dir.path);
+  EXPECT_EQ(result.out, "still running\n");
+  EXPECT_EQ(result.err, "mvcommand: lha is not run: the directory of MORVIDE's own programs, " +
+                            tree.private_dir + ", is missing\n");
+  EXPECT_FALSE(path_exists(tree.record)) << read_file(tree.record);
+}
