@@ -1,8 +1,10 @@
 #include "command/builtin_files.h"
 
+#include "command/command_line.h"
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -35,60 +37,139 @@ std::string last_name(const std::string& host_path) {
   return host_path.substr(host_path.rfind('/') + 1);
 }
 
+constexpr char ctrl_z = 0x1A;
+
+// A COPY command: sources joined by '+' ("A+B", "A + B", "A+ B"), then the target.
+struct CopyRequest {
+  std::vector<std::string> sources;
+  std::string target;  // empty when none was written
+  bool binary = false; // /B: combined files are joined byte for byte
+  bool valid = true;   // false: more than one target
+};
+
+CopyRequest parse_copy(const std::string& argument) {
+  CopyRequest request;
+  std::vector<std::string> names;
+  std::vector<bool> joined; // the name was joined by '+' to the one before it
+  bool plus_pending = false;
+  for (const std::string& word : split_words(argument)) {
+    if (is_switch_word(word)) {
+      if (equals_ignoring_case(word, "/B"))
+        request.binary = true;
+      else if (equals_ignoring_case(word, "/A"))
+        request.binary = false;
+      continue;
+    }
+    size_t start = 0;
+    for (;;) {
+      size_t plus = word.find('+', start);
+      std::string piece = word.substr(start, plus == std::string::npos ? plus : plus - start);
+      if (!piece.empty()) {
+        names.push_back(piece);
+        joined.push_back(plus_pending);
+        plus_pending = false;
+      }
+      if (plus == std::string::npos)
+        break;
+      plus_pending = true;
+      start = plus + 1;
+    }
+  }
+  size_t i = 0;
+  while (i < names.size() && (i == 0 || joined[i]))
+    request.sources.push_back(names[i++]);
+  if (i < names.size())
+    request.target = names[i++];
+  request.valid = i == names.size();
+  return request;
+}
+
+// Where a source file goes: into the target directory under its own name, to the name a
+// wildcard target gives it, or to the target file.
+std::string destination_for(const std::string& source, const std::string& target,
+                            const HostPath& target_host, bool into_directory) {
+  if (into_directory)
+    return join_host_path(target_host.path, {last_name(source)});
+  DosName parts = split_dos_name(target);
+  if (has_wildcards(parts.name))
+    return join_host_path(translate_path(parts.directory).path,
+                          {wildcard_target_name(parts.name, last_name(source))});
+  return target_host.path;
+}
+
+int copy_failed(const std::string& message) {
+  print_message(message);
+  print_text(copied_line(0));
+  return 1;
+}
+
+// Joins the sources into one file. In text mode (the default) each source counts up to its
+// first Ctrl-Z and the result ends with one. The first source written by name may be the
+// target itself ("COPY A+B" appends B to A); any other source that is the target is left out.
+int combine_files(const CopyRequest& request, const std::vector<std::string>& files,
+                  const std::string& destination) {
+  std::string combined;
+  bool first_is_named = !has_wildcards(split_dos_name(request.sources[0]).name);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i] == destination && !(i == 0 && first_is_named)) {
+      print_message("Content of destination lost before copy");
+      continue;
+    }
+    std::string bytes;
+    if (!read_host_file(files[i], bytes))
+      continue;
+    if (!request.binary)
+      bytes = bytes.substr(0, bytes.find(ctrl_z));
+    combined += bytes;
+  }
+  if (!request.binary)
+    combined += ctrl_z;
+  if (!write_host_file(destination, combined))
+    return copy_failed("File creation error");
+  print_text(copied_line(1));
+  return 0;
+}
+
 } // namespace
 
 int run_copy(CommandState&, const CommandName& command) {
-  std::vector<std::string> paths = non_switch_words(split_words(command.argument));
-  if (paths.empty()) {
+  CopyRequest request = parse_copy(command.argument);
+  if (request.sources.empty()) {
     print_message("Required parameter missing");
     return 1;
   }
-  std::vector<std::string> sources = source_files(paths[0]);
-  if (sources.empty()) {
-    print_message("File not found");
-    print_text(copied_line(0));
+  if (!request.valid) {
+    print_message("Too many parameters");
     return 1;
   }
-  std::string target = paths.size() > 1 ? paths[1] : "";
+  std::vector<std::string> files;
+  for (const std::string& source : request.sources) {
+    for (const std::string& file : source_files(source))
+      files.push_back(file);
+  }
+  if (files.empty())
+    return copy_failed("File not found");
+  bool combine = request.sources.size() > 1;
+  // "COPY A+B" joins into the first source.
+  std::string target = request.target.empty() && combine ? request.sources[0] : request.target;
   bool into_directory =
       target.empty() || split_dos_name(target).name.empty() || names_directory(target);
+  // Several files to one file are joined, as "A+B" would join them.
+  if (!into_directory && !has_wildcards(split_dos_name(target).name) && files.size() > 1)
+    combine = true;
   HostPath target_host = translate_path(target);
-  if (!target_host.valid) {
-    print_message("Invalid drive specification");
-    print_text(copied_line(0));
-    return 1;
-  }
+  if (!target_host.valid)
+    return copy_failed("Invalid drive specification");
   // Nothing is written through an unpacked link: not into a linked directory, nor below one.
-  if (passes_through_unpacked_link(into_directory && !target.empty() ? target + "\\" : target)) {
-    print_message("Access denied");
-    print_text(copied_line(0));
-    return 1;
-  }
-  if (!into_directory) {
-    // Several files to one file are joined, as "A+B" would join them.
-    std::string joined;
-    for (const std::string& source : sources) {
-      std::string bytes;
-      if (source == target_host.path) {
-        print_message("File cannot be copied onto itself");
-        print_text(copied_line(0));
-        return 1;
-      }
-      if (read_host_file(source, bytes))
-        joined += bytes;
-    }
-    if (!write_host_file(target_host.path, joined)) {
-      print_message("File creation error");
-      print_text(copied_line(0));
-      return 1;
-    }
-    print_text(copied_line(1));
-    return 0;
-  }
+  if (passes_through_unpacked_link(into_directory && !target.empty() ? target + "\\" : target))
+    return copy_failed("Access denied");
+  if (combine)
+    return combine_files(request, files,
+                         destination_for(files[0], target, target_host, into_directory));
   size_t copied = 0;
   int result = 0;
-  for (const std::string& source : sources) {
-    std::string destination = join_host_path(target_host.path, {last_name(source)});
+  for (const std::string& source : files) {
+    std::string destination = destination_for(source, target, target_host, into_directory);
     if (destination == source) {
       print_message("File cannot be copied onto itself");
       result = 1;
@@ -110,7 +191,6 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  HostPath source = translate_path(paths[0]);
   const std::string& name = paths[1];
   if (holds_separator(name) || (name.size() >= 2 && name[1] == ':')) {
     print_message("Invalid parameter");
@@ -120,10 +200,27 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Access denied");
     return 1;
   }
-  if (source.valid && source.device == DosDevice::none &&
-      host_file_status(source.path, false).exists &&
-      rename_host_path(source.path, source.path.substr(0, source.path.rfind('/') + 1) + name))
-    return 0;
-  print_message("Duplicate file name or file not found");
-  return 1;
+  // A pattern renames each file it finds; a name alone renames what it names.
+  std::vector<std::string> sources;
+  DosName parts = split_dos_name(paths[0]);
+  if (has_wildcards(parts.name)) {
+    std::string directory = translate_path(parts.directory).path;
+    for (const std::string& found : matching_names(paths[0], search_attribute_files))
+      sources.push_back(join_host_path(directory, {found}));
+  } else if (HostPath source = translate_path(paths[0]);
+             source.valid && source.device == DosDevice::none &&
+             host_file_status(source.path, false).exists) {
+    sources.push_back(source.path);
+  }
+  int result = sources.empty() ? 1 : 0;
+  for (const std::string& source : sources) {
+    std::string new_name =
+        has_wildcards(name) ? wildcard_target_name(name, last_name(source)) : name;
+    if (new_name.empty() ||
+        !rename_host_path(source, source.substr(0, source.rfind('/') + 1) + new_name))
+      result = 1;
+  }
+  if (result != 0)
+    print_message("Duplicate file name or file not found");
+  return result;
 }

@@ -1,5 +1,6 @@
 #include "command/builtin_directories.h"
 
+#include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "platform/dos_path.h"
@@ -65,7 +66,8 @@ int run_mkdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  if (!passes_through_unpacked_link(path) && make_directory(path))
+  if (!passes_through_unpacked_link(path) && !has_wildcards(split_dos_name(path).name) &&
+      make_directory(path))
     return 0;
   print_message("Unable to create directory");
   return 1;

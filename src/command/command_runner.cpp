@@ -7,6 +7,7 @@
 #include "command/builtin_directories.h"
 #include "command/builtins.h"
 #include "command/command_line.h"
+#include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "command/program_lookup.h"
@@ -32,8 +33,9 @@ bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
     return false;
   if (host.device == DosDevice::console)
     return true;
+  // Nothing is written through an unpacked link, and no file is named with a wildcard.
   if (mode != OpenMode::read && host.device == DosDevice::none &&
-      passes_through_unpacked_link(target))
+      (passes_through_unpacked_link(target) || has_wildcards(split_dos_name(target).name)))
     return false;
   handle = open_host_file(host.path, mode);
   return handle >= 0;

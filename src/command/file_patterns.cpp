@@ -37,3 +37,41 @@ bool names_link(const std::string& path) {
   HostPath host = translate_path(path);
   return host.valid && host.device == DosDevice::none && host_file_status(host.path, false).is_link;
 }
+
+namespace {
+
+// One part (name or extension) of a wildcard target, filled from the same part of a name.
+std::string filled_part(const std::string& target_part, const std::string& name_part) {
+  std::string filled;
+  for (size_t i = 0; i < target_part.size(); ++i) {
+    char c = target_part[i];
+    if (c == '*') {
+      if (i < name_part.size())
+        filled += name_part.substr(i);
+      break;
+    }
+    if (c == '?') {
+      if (i < name_part.size())
+        filled += name_part[i];
+    } else {
+      filled += c;
+    }
+  }
+  return filled;
+}
+
+} // namespace
+
+std::string wildcard_target_name(const std::string& target, const std::string& name) {
+  size_t target_dot = target.rfind('.');
+  size_t name_dot = name.rfind('.');
+  std::string name_base = name.substr(0, name_dot);
+  std::string name_extension = name_dot == std::string::npos ? "" : name.substr(name_dot + 1);
+  std::string result = filled_part(target.substr(0, target_dot), name_base);
+  if (target_dot != std::string::npos) {
+    std::string extension = filled_part(target.substr(target_dot + 1), name_extension);
+    if (!extension.empty())
+      result += "." + extension;
+  }
+  return result;
+}

@@ -16,3 +16,9 @@ bool names_directory(const std::string& path);
 
 // True when the DOS path names a symbolic link (the link itself, whatever it points to).
 bool names_link(const std::string& path);
+
+// The name that a target with wildcards gives `name` (REN *.TXT *.BAK, COPY A.TXT *.OLD):
+// the part before the last '.' and the part after it are built apart; in each, '?' takes
+// the character of `name` at its place, '*' the rest of that part of `name`, and any other
+// character stands for itself. A trailing '.' is dropped. The result holds no wildcard.
+std::string wildcard_target_name(const std::string& target, const std::string& name);

@@ -204,6 +204,43 @@ const BatchCase batch_cases[] = {
      {},
      "second\n",
      0},
+    {"COPY joins with '+': text mode ends at Ctrl-Z and adds one, /B joins the bytes",
+     {"@echo off", "copy *.00? P.ALL > nul", "copy A.TXT+B.TXT AB.TXT > nul",
+      "copy A.TXT + B.TXT AB3.TXT > nul", "copy /b P.001+P.002 P.ZIP > nul", "copy p.001+ p.002",
+      "copy x.txt+y.txt z.txt > nul"},
+     {},
+     "        1 file(s) copied\n",
+     0,
+     {{"A.TXT", "aa"}, {"B.TXT", "bb\x1Azz"}, {"P.001", "p1"}, {"P.002", "p2\x1Ay"}},
+     {{"P.ALL", "p1p2\x1A"},
+      {"AB.TXT", "aabb\x1A"},
+      {"AB3.TXT", "aabb\x1A"},
+      {"P.ZIP", "p1p2\x1Ay"},
+      {"P.001", "p1p2\x1A"},
+      {"+", std::nullopt},
+      {"z.txt", std::nullopt}}},
+    {"REN with wildcards in the source and the new name",
+     {"@echo off", "ren *.TXT *.BAK", "ren C.DAT *.OLD", "ren LONGNAME.BAK ??X*.?",
+      "ren A.BAK B.BAK", "ren none.* *.x"},
+     {},
+     "",
+     0,
+     {{"A.TXT", "a"}, {"B.TXT", "b"}, {"C.DAT", "c"}, {"LONGNAME.TXT", "l"}},
+     {{"A.BAK", "a"},
+      {"B.BAK", "b"},
+      {"there.BAK", "x"},
+      {"C.OLD", "c"},
+      {"LOXGNAME.B", "l"},
+      {"A.TXT", std::nullopt},
+      {"*.OLD", std::nullopt}}},
+    {"no built-in names a file with '*' or '?'",
+     {"@echo off", "echo x > *.txt", "md new?", "copy there.txt *.cpy > nul",
+      "copy there.txt sub\\?.c > nul"},
+     {},
+     "",
+     0,
+     {},
+     {{"*.txt", std::nullopt}, {"new?", std::nullopt}, {"there.cpy", "x"}, {"Sub/t.c", "x"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases));
@@ -323,8 +360,7 @@ TEST_F(CommandTest, GenerationBatchFileRunsWhatItNamesAsByCall) {
   EXPECT_EQ(result.out, "installing now\nnext\nclean-up\n") << result.err;
   EXPECT_EQ(result.exit_code, 0);
   // Any other batch file is replaced by the one it names.
-  write_file(c_root + "/temp/OTHER.BAT",
-             "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo\r\necho no\r\n");
+  write_file(c_root + "/temp/OTHER.BAT", "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo\r\necho no\r\n");
   result = run_command({"C:\\TEMP\\OTHER.BAT"});
   EXPECT_EQ(result.out, "installing\nnext\n") << result.err;
 }

@@ -146,8 +146,8 @@ TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
 
   result = run_command({"copy", "a.txt"}); // onto itself, in the current directory
   EXPECT_EQ(result.err, "File cannot be copied onto itself\n");
-  result = run_command({"copy", "*.txt", "all.txt"}); // several files to one are joined
-  EXPECT_EQ(read_file(work + "/all.txt"), "alphabeta\x1Ahiddenalpha");
+  result = run_command({"copy", "*.txt", "all.txt"});            // several files to one are joined
+  EXPECT_EQ(read_file(work + "/all.txt"), "alphabetaalpha\x1A"); // text mode
 }
 
 TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
