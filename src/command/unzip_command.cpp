@@ -1,5 +1,6 @@
 #include "command/unzip_command.h"
 
+#include "command/dos_words.h"
 #include "command/member_patterns.h"
 #include "platform/dos_path.h"
 
@@ -42,7 +43,7 @@ UnzipCommand parse_unzip_command(const std::vector<std::string>& words) {
     if (word == "-d" && i + 1 < words.size()) {
       parsed.words.push_back(word);
       parsed.words.push_back(host_path_of(words[++i]));
-    } else if (parsed.archive_word.empty() && !word.empty() && word[0] == '-') {
+    } else if (parsed.archive_word.empty() && word.starts_with('-') && is_switch_word(word)) {
       parsed.listing = parsed.listing || word == "-l" || word == "-v";
       parsed.words.push_back(word);
     } else if (parsed.archive_word.empty()) {
@@ -51,6 +52,10 @@ UnzipCommand parse_unzip_command(const std::vector<std::string>& words) {
       parsed.archive_index = parsed.words.size();
       parsed.words.push_back(parsed.archive);
     } else {
+      if (word == "-x")
+        parsed.excluding = true;
+      else
+        (parsed.excluding ? parsed.exclusions : parsed.selection).push_back(word);
       parsed.patterns.push_back(word);
       parsed.words.push_back(word);
     }
@@ -80,4 +85,16 @@ void use_member_names(UnzipCommand& command, const std::vector<std::string>& nam
   }
   command.words = words;
   command.patterns = patterns;
+}
+
+bool command_selects(const UnzipCommand& command, const std::string& name) {
+  auto matches = [&name](const std::vector<std::string>& patterns) {
+    for (const std::string& pattern : patterns) {
+      if (member_pattern_matches(pattern, name))
+        return true;
+    }
+    return false;
+  };
+  return (command.selection.empty() || matches(command.selection)) &&
+         !matches(command.exclusions);
 }

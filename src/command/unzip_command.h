@@ -1,6 +1,6 @@
 #pragma once
 // The words of an unzip command line, for the unzip adapter: the archive (the first word
-// that is not an option) and the directory after "-d" are DOS paths; the rest pass as
+// that is not an option, even one that begins with '-' such as "-x.zip") and the directory after "-d" are DOS paths; the rest pass as
 // written. "-l" or "-v" before the archive asks for a listing.
 #include <string>
 #include <vector>
@@ -12,6 +12,9 @@ struct UnzipCommand {
   std::string archive;               // its host path
   size_t archive_index = 0;          // its place in `words`
   std::vector<std::string> patterns; // the words after the archive, as written
+  std::vector<std::string> selection;  // the member patterns before "-x"
+  std::vector<std::string> exclusions; // those after it
+  bool excluding = false;              // "-x" was met
 };
 
 UnzipCommand parse_unzip_command(const std::vector<std::string>& words);
@@ -21,3 +24,7 @@ UnzipCommand parse_unzip_command(const std::vector<std::string>& words);
 // archive's members) becomes those names, each as an Info-ZIP pattern that matches just
 // that name; options and a pattern that matches none stay as written.
 void use_member_names(UnzipCommand& command, const std::vector<std::string>& names);
+
+// True when a member is selected: it matches a pattern (any member when there is none)
+// and no exclusion, the MS-DOS way (member_patterns.h).
+bool command_selects(const UnzipCommand& command, const std::string& name);

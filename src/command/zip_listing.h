@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
-struct ZipListingEntry {
-  std::string name;
-  std::string size; // digits, or empty when unknown
-  std::string date; // "YYYY-MM-DD", or empty
-  std::string time; // "HH:MM", or empty
-};
+#include "command/zip_directory.h"
 
-// The members from Info-ZIP's "unzip -Z1" output (one name a line) and, when it lists
-// the same number of members, the sizes and times of its "unzip -ZsT" output.
-std::vector<ZipListingEntry> zip_listing_entries(const std::string& names_output,
-                                                 const std::string& details_output);
+// Where a listing goes: into a file or pipe it is data for a line reader, on a terminal
+// it is read by a person.
+enum class ListingTarget { data, terminal };
 
-std::string format_zip_listing(const std::string& archive_word,
-                               const std::vector<ZipListingEntry>& entries);
+// A stored name as a listing shows it. As data, the bytes that would end or cut a line
+// for the reader (LF, CR, Ctrl-Z, zero) become 0x7F, so a name can neither hide later
+// members nor forge a separator line; every other byte stays. On a terminal every
+// control byte is shown as '^' and a letter.
+std::string listed_name(const std::string& name, ListingTarget target);
+
+// The listing in three parts, so that a long one is written as it is made: the lines up to
+// the first separator, one line for a member, the lines from the second separator on.
+std::string zip_listing_head(const std::string& archive_word, ListingTarget target);
+void append_zip_listing_line(std::string& listing, const ZipEntry& entry, ListingTarget target);
+std::string zip_listing_foot(uint64_t total_size, uint64_t members);

@@ -1,5 +1,6 @@
 #include "platform/binary_file.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <limits>
@@ -51,6 +52,29 @@ void seek_binary_reader(BinaryReader& reader, uint64_t offset) {
     fseeko(reader.stream, 0, SEEK_END);
   else
     fseeko(reader.stream, static_cast<off_t>(offset), SEEK_SET);
+}
+
+uint64_t binary_file_size(const BinaryReader& reader) {
+  struct stat info;
+  if (!reader.stream || fstat(fileno(reader.stream), &info) != 0 || info.st_size < 0)
+    return 0;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+bool read_binary_range(BinaryReader& reader, uint64_t offset, size_t count, std::string& bytes) {
+  bytes.clear();
+  if (!reader.stream || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+    return false;
+  reader.buffer_start = offset + count;
+  reader.buffer_used = 0;
+  reader.buffer_pos = 0;
+  std::clearerr(reader.stream);
+  if (fseeko(reader.stream, static_cast<off_t>(offset), SEEK_SET) != 0)
+    return false;
+  bytes.resize(count);
+  size_t got = std::fread(bytes.data(), 1, count, reader.stream);
+  bytes.resize(got);
+  return got == count;
 }
 
 void close_binary_reader(BinaryReader& reader) {

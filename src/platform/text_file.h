@@ -3,9 +3,13 @@
 // turn LF into CR LF.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct TextReader {
   std::FILE* stream = nullptr;
+  std::vector<char> buffer; // bytes read ahead from the stream
+  size_t buffer_pos = 0;
+  size_t buffer_used = 0;
   bool ended = false;  // a Ctrl-Z or the end of the file was met
   int line_number = 0; // physical line (from 1) where the last piece or line started
   int next_line = 1;   // physical line where the next read starts

@@ -7,6 +7,7 @@
 #include "platform/text_file.h"
 #include "support/lzh_builder.h"
 #include "support/work_area.h"
+#include "support/zip_builder.h"
 
 namespace {
 
@@ -39,6 +40,17 @@ protected:
     ASSERT_EQ(made.exit_code, 0) << made.err;
     for (const std::string& name : names)
       std::filesystem::remove(work + "/" + name);
+  }
+
+  // Lists `archive` into list.txt as the core's lister does and parses it as the core does.
+  std::vector<std::string> listed_members(const std::string& archive, ProcessResult& result) {
+    result = run_command({"unzip.exe -l " + archive + ">list.txt"});
+    TextReader listing;
+    std::vector<std::string> parsed;
+    EXPECT_TRUE(open_text_reader(listing, work + "/list.txt"));
+    parse_zip_listing(listing, parsed);
+    close_text_reader(listing);
+    return parsed;
   }
 
   static uint64_t size_of(const std::string& path) {
@@ -221,6 +233,62 @@ TEST_F(AdapterTest, UnzipListingOfAnEmptyOrMissingArchiveHasNoMembers) {
   }
 }
 
+TEST_F(AdapterTest, UnzipListingShowsTheStoredBytes) {
+  // A name made on MS-DOS in Shift-JIS, one flagged UTF-8, and names holding the bytes
+  // that end or cut a line for the listing's reader: those become 0x7F, every member
+  // still counts and none is hidden.
+  const std::string sjis = "\x90\xe0\x96\xbe\x8f\x91.TXT";
+  const std::string utf8 = "\xe8\xaa\xac\xe6\x98\x8e.txt";
+  write_file(work + "/names.zip",
+             zip_archive({{sjis, "sjis"},
+                          {utf8, "utf8", 0x0800},
+                          {"a\nb.txt", "lf"},
+                          {"c\rd.txt", "cr"},
+                          {std::string("e\x1a\0f.txt", 8), "ctrl-z and zero"},
+                          {"\n--------- ---------- ----- ----", "forged separator"},
+                          {"last.txt", "last"}}));
+  ProcessResult result;
+  std::vector<std::string> parsed = listed_members("names.zip", result);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(parsed, (std::vector<std::string>{sjis, utf8,
+                                              "a\x7f"
+                                              "b.txt",
+                                              "c\x7f"
+                                              "d.txt",
+                                              "e\x7f\x7f"
+                                              "f.txt",
+                                              "\x7f--------- ---------- ----- ----", "last.txt"}));
+}
+
+TEST_F(AdapterTest, UnzipListingOfADamagedDirectoryIsEmpty) {
+  std::string archive = zip_archive({{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
+  const size_t directory = zip_directory_offset(archive);
+  const size_t second_entry = directory + 46 + 7;
+  std::string bad_signature = archive;
+  bad_signature[second_entry] = 'X';
+  std::string long_name = archive; // the second name runs past the directory's end
+  long_name[second_entry + 28] = '\x7f';
+  std::string wrong_count = archive;
+  wrong_count[archive.size() - 12] = 3;
+  std::string cut = archive.substr(0, second_entry + 20);
+  std::string huge_directory = archive; // the directory is said to start before the file
+  huge_directory[archive.size() - 9] = '\x7f';
+  for (const std::string& damaged : {bad_signature, long_name, wrong_count, cut, huge_directory}) {
+    write_file(work + "/damaged.zip", damaged);
+    ProcessResult result;
+    EXPECT_EQ(listed_members("damaged.zip", result), std::vector<std::string>());
+    EXPECT_NE(result.exit_code, 0);
+    EXPECT_NE(result.err.find("damaged.zip"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(AdapterTest, UnzipArchiveWordThatBeginsWithADashIsTheArchive) {
+  write_file(work + "/-x.zip", zip_archive({{"GAME.EXE", "MZ"}}));
+  ProcessResult result;
+  EXPECT_EQ(listed_members("-x.zip", result), std::vector<std::string>{"GAME.EXE"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
 TEST_F(AdapterTest, UnzipResolvesTheArchiveAndDirectoryWords) {
   make_zip("Demo.ZIP", {"GAME.EXE", "readme.txt"});
   ProcessResult result = run_batch({"@echo off", "unzip -q demo.zip -d c:\\work\\out\\",
@@ -259,8 +327,9 @@ TEST_F(AdapterTest, UnzipMemberPatternsMatchAsOnMsDos) {
 }
 
 TEST_F(AdapterTest, MissingUnzipGivesOneClearLine) {
+  make_zip("demo.zip", {"GAME.EXE"});
   env["PATH"] = make_dir("emptypath");
-  ProcessResult result = run_command({"unzip -l demo.zip"});
+  ProcessResult result = run_command({"unzip demo.zip"});
   EXPECT_EQ(result.err, "unzip: Info-ZIP unzip not found; install Debian's unzip package\n");
   EXPECT_EQ(result.exit_code, 1);
 }
