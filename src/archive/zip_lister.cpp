@@ -73,17 +73,20 @@ int parse_zip_listing(TextReader& listing, std::vector<std::string>& names) {
   return static_cast<int>(names.size());
 }
 
+std::string lister_command_line(const std::string& archiver, const std::string& archive_path,
+                                const std::string& list_path) {
+  std::string option = equals_ignoring_case(archiver, "unzip.exe") ? " -l " : " -v ";
+  return archiver + option + as_one_word(archive_path) + ">" + as_one_word(list_path);
+}
+
 int read_zip_members(RunState& state, const std::string& list_path, FatalError& error,
                      bool* opened) {
   state.members.names.clear();
-  state.scratch = state.archiver;
-  state.scratch += equals_ignoring_case(state.archiver, "unzip.exe") ? " -l " : " -v ";
-  state.scratch += as_one_word(state.archive_path) + ">" + as_one_word(list_path);
   // A line that would not pass the paths as they are is not run: there is then no
   // listing, as when the interpreter refuses a command line.
   const bool can_run = fits_one_word(state.archive_path) && fits_one_word(list_path);
   if (can_run)
-    run_through_interpreter(state.scratch);
+    run_through_interpreter(lister_command_line(state.archiver, state.archive_path, list_path));
 
   TextReader listing;
   bool is_open = can_run && open_text_reader(listing, list_path);

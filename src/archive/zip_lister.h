@@ -15,9 +15,13 @@
 // the end (empty when the line is shorter). Returns the member count.
 int parse_zip_listing(TextReader& listing, std::vector<std::string>& names);
 
+// The lister's command line: "ARCHIVER -l ARCHIVE>LIST" for unzip.exe in any case, " -v "
+// for any other archiver.
+std::string lister_command_line(const std::string& archiver, const std::string& archive_path,
+                                const std::string& list_path);
+
 // Runs `state.archiver` as a lister of `state.archive_path` through the interpreter, its
-// output redirected to `list_path` ("ARCHIVER -l ARCHIVE>LIST" for unzip.exe in any case,
-// " -v " for any other archiver; the line is left in `state.scratch`), and replaces
+// output redirected to `list_path` (the line of lister_command_line), and replaces
 // `state.members.names` with the members that the listing names. Returns the member
 // count. A path that holds a blank, '<', '>' or '|' goes in double quotes; one that holds
 // a double quote or a control byte is not passed, and the lister does not run. A listing

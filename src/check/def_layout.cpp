@@ -57,9 +57,7 @@ void read_def_layout(DefLayout& layout, const std::string& program,
     while (read_def_line(state.def_file, text))
       layout.pieces.push_back({PieceKind::body, def_line_number(state.def_file), text});
   }
-  if (state.def_file_open)
-    close_def_file(state.def_file);
-  state.def_file_open = false;
+  close_def_file(state.def_file);
   layout.sections = cut_sections(layout.pieces);
 }
 

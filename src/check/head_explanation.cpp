@@ -121,8 +121,7 @@ std::string condition_explanation(const ExaminedHead& head, bool& chosen) {
 
 } // namespace
 
-std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& heads,
-                       int& chosen_line) {
+std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& heads) {
   std::string text = "heads examined:\n";
   if (heads.empty())
     text += "  none\n";
@@ -136,8 +135,6 @@ std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& h
     } else {
       why = condition_explanation(head, chosen);
     }
-    if (chosen)
-      chosen_line = head.line_number;
     text += "  line " + std::to_string(head.line_number) + ": " +
             shown_text(without_line_end(head.text)) + ": " + why + "\n";
   }

@@ -14,6 +14,5 @@ struct ExaminedHead {
 };
 
 // One line a head, in the order the run examined them: "line 6: #exe=1: exe has 2
-// members, needs 1: not chosen". `chosen_line` is set to the chosen head's line.
-std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& heads,
-                       int& chosen_line);
+// members, needs 1: not chosen".
+std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& heads);

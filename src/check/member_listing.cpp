@@ -34,8 +34,7 @@ int list_members(const std::string& program, const std::string& archive,
     complete_settings(state);
   } else {
     FatalError error = prepare_run(state, {program, archive, def_argument});
-    if (state.def_file_open)
-      close_def_file(state.def_file);
+    close_def_file(state.def_file);
     if (error != FatalError::none)
       return fail(fatal_error_english(error));
   }

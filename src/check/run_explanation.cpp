@@ -78,14 +78,14 @@ bool batch_file_blocked(const RunState& state) {
 // The entries that a member counts for: one, or every entry of an extension declared
 // twice. The run's own classification of that member alone.
 std::vector<int> entries_counting(const RunState& state, const std::string& name) {
-  RunState probe;
-  probe.extensions = state.extensions;
-  probe.members.names = {name};
-  probe.members.member_count = 1;
-  classify_members(probe);
+  ExtensionTable table = state.extensions;
+  MemberList member;
+  member.names = {name};
+  member.member_count = 1;
+  classify_members(table, member);
   std::vector<int> entries;
-  for (int e = 0; e < probe.extensions.entry_count; ++e) {
-    if (probe.extensions.counts[e] > 0)
+  for (int e = 0; e < table.entry_count; ++e) {
+    if (table.counts[e] > 0)
       entries.push_back(e);
   }
   return entries;
@@ -140,8 +140,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
 
   FatalError error = prepare_run(state, {program, archive, def_argument});
   if (error != FatalError::none) {
-    if (state.def_file_open)
-      close_def_file(state.def_file);
+    close_def_file(state.def_file);
     report_fatal_error(error);
     return 2;
   }
@@ -166,7 +165,8 @@ int explain_run(const std::string& program, const std::string& def_argument,
                          "file, so the run cannot be explained\n");
     return 2;
   }
-  error = process_sections(state);
+  SectionChoice choice = process_sections(state);
+  error = choice.error;
   end_temporary_listing(listing);
   close_def_file(state.def_file);
 
@@ -178,8 +178,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
   else if (error != FatalError::temporary_file)
     text += members_text(state);
 
-  int chosen_line = 0;
-  text += heads_text(state, heads, chosen_line);
+  text += heads_text(state, heads);
   if (error != FatalError::none) {
     if (error == FatalError::temporary_file)
       text += "the listing file cannot be read: the lister " + quoted(state.archiver) +
@@ -188,20 +187,20 @@ int explain_run(const std::string& program, const std::string& def_argument,
     report_fatal_error(error);
     return 2;
   }
-  if (!state.batch_file.is_open) {
+  if (!choice.chosen) {
     write_standard_output(text + "no section is chosen: the run writes no batch file, removes "
                                  "its work directory and ends with exit code 0\n");
     return 0;
   }
-  text += "chosen: the section of the head on line " + std::to_string(chosen_line) + "\n";
+  text += "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
   if (batch_file_blocked(state)) {
     write_standard_output(text + "the batch file " + quoted(state.batch_path) +
                           " cannot be created: a directory has its name\n");
     report_fatal_error(FatalError::temporary_file);
     return 2;
   }
-  write_cleanup_line(state, def_argument);
-  if (!close_batch_sink(state)) {
+  write_cleanup_line(state.batch_file, def_argument);
+  if (!close_batch_sink(state.batch_file)) {
     // A value that would break its batch line ends the run as it ends the real one.
     write_standard_output(text + "the batch file cannot be written: a line would hold a line "
                                  "break, carriage return or Ctrl-Z from a value\n");

@@ -27,7 +27,7 @@ PaddedTerm padded_term(const RunState& state, const std::string& condition,
     if (next != '=' && next != '>' && next != '+' && next != ',')
       continue;
     std::string entry = term.text.substr(0, length) + std::string(3 - length, ' ');
-    if (find_entry(state, entry) >= 0) {
+    if (find_entry(state.extensions, entry) >= 0) {
       size_t cut = term.position + length;
       std::string padded = condition.substr(0, cut) + entry.substr(length) + condition.substr(cut);
       return {entry, "#" + without_line_end(padded)};
@@ -91,7 +91,7 @@ void lint_condition(const DefLayout& layout, const DefPiece& head, std::vector<F
   for (const ConditionClause& clause : parsed.clauses) {
     bool undeclared = false;
     for (const ConditionTerm& term : clause.terms) {
-      if (term.text == always_term || find_entry(layout.state, term.text) >= 0)
+      if (term.text == always_term || find_entry(layout.state.extensions, term.text) >= 0)
         continue;
       undeclared = true;
       // A term written twice in a head is one mistake.

@@ -85,7 +85,6 @@ struct RunState {
   bool is_zip = false;
   std::string program_dir;
   DefReader def_file;
-  bool def_file_open = false;
   std::string work_dir; // the work area first, then the work directory
   std::string tmp_base;
   int dir_index = 0;
@@ -95,9 +94,6 @@ struct RunState {
   std::string saved_cwd;
   std::string archiver;
   bool silent_mode = false;
-  std::string scratch;
-  std::string line;
-  std::string lha_dest;
   ExtensionTable extensions;
   MemberList members;
   ConditionState condition;

@@ -2,19 +2,17 @@
 
 #include "platform/dos_path.h"
 
-bool open_batch_sink(RunState& state) {
-  BatchSink& sink = state.batch_file;
+bool open_batch_sink(BatchSink& sink, const std::string& batch_path) {
   sink.broken = false;
   if (sink.to_memory)
     sink.memory.clear();
-  else if (!create_text_writer(sink.file, state.batch_path))
+  else if (!create_text_writer(sink.file, batch_path))
     return false;
   sink.is_open = true;
   return true;
 }
 
-void write_batch_line(RunState& state, const std::string& text) {
-  BatchSink& sink = state.batch_file;
+void write_batch_line(BatchSink& sink, const std::string& text) {
   // The interpreter reads a line up to LF, drops CR and stops at Ctrl-Z: a value that
   // holds one of them (an archive or directory named so on the host) would split the
   // line into commands of its own or cut the file short.
@@ -28,8 +26,7 @@ void write_batch_line(RunState& state, const std::string& text) {
     write_text(sink.file, text + "\n");
 }
 
-bool close_batch_sink(RunState& state) {
-  BatchSink& sink = state.batch_file;
+bool close_batch_sink(BatchSink& sink) {
   sink.is_open = false;
   bool written = sink.to_memory || close_text_writer(sink.file);
   return written && !sink.broken;

@@ -5,16 +5,16 @@
 
 #include "core/run_state.h"
 
-// Creates the batch file (an existing one is emptied), or empties the memory. False when
-// the file cannot be created.
-bool open_batch_sink(RunState& state);
+// Creates the batch file at `batch_path` (an existing one is emptied), or empties the
+// memory. False when the file cannot be created.
+bool open_batch_sink(BatchSink& sink, const std::string& batch_path);
 
 // Writes the text as one line with its line end. A text that holds LF, CR or Ctrl-Z
 // cannot be one line: it is not written, and the close reports the batch file broken.
-void write_batch_line(RunState& state, const std::string& text);
+void write_batch_line(BatchSink& sink, const std::string& text);
 
 // Closes the batch file. False when a write or the close failed, or a line was refused.
-bool close_batch_sink(RunState& state);
+bool close_batch_sink(BatchSink& sink);
 
 // Text that MORVIDE itself puts into a batch line, so that the interpreter reads it back
 // as it is: every '%' doubled.

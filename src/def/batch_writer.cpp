@@ -23,36 +23,38 @@ LineInsertions line_insertions(const RunState& state, const std::string& member_
 
 // Reads past the lines of a block that does not apply, through its end marker. False
 // when the file ends first.
-bool skip_block(RunState& state, BlockMarker end_marker) {
+bool skip_block(DefReader& def_file, BlockMarker end_marker) {
+  std::string line;
   for (;;) {
-    if (!read_def_line(state.def_file, state.line))
+    if (!read_def_line(def_file, line))
       return false;
-    if (block_marker(without_last_character(state.line)) == end_marker)
+    if (block_marker(without_last_character(line)) == end_marker)
       return true;
   }
 }
 
-// Handles the command line in `line`. False when the file ended inside a skipped block.
-bool handle_command_line(RunState& state, const std::string& member_name) {
-  BlockLine line =
-      read_block_line(without_last_character(state.line), line_insertions(state, member_name));
+// Handles one line of the command block. False when the file ended inside a skipped
+// block.
+bool handle_command_line(RunState& state, const std::string& text,
+                         const LineInsertions& insertions) {
+  BlockLine line = read_block_line(without_last_character(text), insertions);
   switch (line.kind) {
   case LineKind::block_marker:
     if (line.marker == BlockMarker::lzh_start)
-      return !state.is_zip || skip_block(state, BlockMarker::lzh_end);
+      return !state.is_zip || skip_block(state.def_file, BlockMarker::lzh_end);
     if (line.marker == BlockMarker::zip_start)
-      return !state.is_lzh || skip_block(state, BlockMarker::zip_end);
+      return !state.is_lzh || skip_block(state.def_file, BlockMarker::zip_end);
     return true;
   case LineKind::passed_over:
     return true;
   case LineKind::delete_command:
-    write_delete_command(state, line.text.substr(4));
+    write_delete_command(state.batch_file, line.text.substr(4));
     return true;
   case LineKind::directory_change:
-    write_chdir_commands(state, line.text.substr(3));
+    write_chdir_commands(state.batch_file, line.text.substr(3));
     return true;
   case LineKind::command:
-    write_batch_line(state, line.text);
+    write_batch_line(state.batch_file, line.text);
     return true;
   }
   return true;
@@ -61,26 +63,26 @@ bool handle_command_line(RunState& state, const std::string& member_name) {
 } // namespace
 
 FatalError emit_section(RunState& state, const std::string& member_name) {
-  if (!state.batch_file.is_open) {
-    if (!open_batch_sink(state))
-      return FatalError::temporary_file;
-    write_batch_line(state, "@echo off");
-  }
+  if (!open_batch_sink(state.batch_file, state.batch_path))
+    return FatalError::temporary_file;
+  write_batch_line(state.batch_file, "@echo off");
+  const LineInsertions insertions = line_insertions(state, member_name);
   // Heads right behind the chosen one belong to its run and share its block.
-  bool more = read_def_line(state.def_file, state.line);
-  while (more && is_head(state.line))
-    more = read_def_line(state.def_file, state.line);
-  while (more && handle_command_line(state, member_name))
-    more = read_def_line(state.def_file, state.line) && !is_head(state.line);
-  write_chdir_commands(state, batch_text(state.saved_cwd));
+  std::string line;
+  bool more = read_def_line(state.def_file, line);
+  while (more && is_head(line))
+    more = read_def_line(state.def_file, line);
+  while (more && handle_command_line(state, line, insertions))
+    more = read_def_line(state.def_file, line) && !is_head(line);
+  write_chdir_commands(state.batch_file, batch_text(state.saved_cwd));
   return FatalError::none;
 }
 
-void write_delete_command(RunState& state, const std::string& pattern) {
-  write_batch_line(state, "morvide /d " + pattern);
+void write_delete_command(BatchSink& sink, const std::string& pattern) {
+  write_batch_line(sink, "morvide /d " + pattern);
 }
 
-void write_chdir_commands(RunState& state, const std::string& path) {
+void write_chdir_commands(BatchSink& sink, const std::string& path) {
   std::string copy = without_leading_spaces(path) + '\\';
   std::string drive = drive_part(copy);
   std::string directory = copy.substr(drive.size());
@@ -90,6 +92,6 @@ void write_chdir_commands(RunState& state, const std::string& path) {
     directory = '"' + copy.substr(3);
   }
   directory.pop_back();
-  write_batch_line(state, drive);
-  write_batch_line(state, "cd " + directory);
+  write_batch_line(sink, drive);
+  write_batch_line(sink, "cd " + directory);
 }

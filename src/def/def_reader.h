@@ -15,4 +15,5 @@ bool read_def_line(DefReader& reader, std::string& line);
 // The physical line (from 1) where the last piece read started.
 int def_line_number(const DefReader& reader);
 
+// Closes the DEF file; nothing happens when it is not open.
 void close_def_file(DefReader& reader);

@@ -76,9 +76,9 @@ std::string entry_extension(const std::string& entry) {
   return entry.substr(0, entry.find(' '));
 }
 
-int find_entry(const RunState& state, const std::string& term) {
-  for (int e = 0; e < state.extensions.entry_count; ++e) {
-    if (equals_ignoring_case(state.extensions.entries[e], term))
+int find_entry(const ExtensionTable& table, const std::string& term) {
+  for (int e = 0; e < table.entry_count; ++e) {
+    if (equals_ignoring_case(table.entries[e], term))
       return e;
   }
   return -1;
@@ -93,7 +93,7 @@ FatalError build_member_list(RunState& state, bool* opened) {
     if (error != FatalError::none)
       return error;
   }
-  classify_members(state);
+  classify_members(state.extensions, state.members);
   return FatalError::none;
 }
 
@@ -109,7 +109,7 @@ bool condition_holds(RunState& state, const std::string& condition, std::string&
       const std::string& term = clause.terms[k].text;
       if (term == always_term)
         return true;
-      int entry = find_entry(state, term);
+      int entry = find_entry(state.extensions, term);
       int count = entry < 0 ? 0 : state.extensions.counts[entry];
       trace(state, ConditionTraceKind::term, term, entry, count);
       if (entry < 0) {
@@ -144,9 +144,7 @@ bool evaluate_condition(RunState& state, const std::string& condition, FatalErro
   return error == FatalError::none;
 }
 
-void classify_members(RunState& state) {
-  ExtensionTable& table = state.extensions;
-  MemberList& members = state.members;
+void classify_members(ExtensionTable& table, MemberList& members) {
   // Every entry that equals an extension, in table order.
   std::unordered_map<std::string, std::vector<int>> entries_by_extension;
   for (int e = 0; e < table.entry_count; ++e)
@@ -164,36 +162,46 @@ void classify_members(RunState& state) {
   }
 }
 
-FatalError process_sections(RunState& state) {
-  state.line.clear();
+SectionChoice process_sections(RunState& state) {
+  SectionChoice choice;
+  std::string line;
   // Archive-name heads, up to the first condition head.
-  while (state.line.empty() || state.line[0] != '#') {
-    if (!state.line.empty() && state.line[0] == '!') {
-      trace(state, ConditionTraceKind::head, state.line);
-      std::string name = state.line.substr(1);
+  while (line.empty() || line[0] != '#') {
+    if (!line.empty() && line[0] == '!') {
+      trace(state, ConditionTraceKind::head, line);
+      std::string name = line.substr(1);
       if (!name.empty())
         name.pop_back();
       bool matches = archive_name_matches(state.archive_path, name);
       trace(state, ConditionTraceKind::result, "", -1, 0, matches);
-      if (matches)
-        return emit_section(state, "");
+      if (matches) {
+        int head_line = def_line_number(state.def_file);
+        choice.error = emit_section(state, "");
+        choice.chosen = choice.error == FatalError::none;
+        choice.head_line = choice.chosen ? head_line : 0;
+        return choice;
+      }
     }
-    if (!read_def_line(state.def_file, state.line))
-      return FatalError::none;
+    if (!read_def_line(state.def_file, line))
+      return choice;
   }
 
-  FatalError error = build_member_list(state);
-  if (error != FatalError::none)
-    return error;
+  choice.error = build_member_list(state);
+  if (choice.error != FatalError::none)
+    return choice;
 
   // Condition heads in file order; archive-name heads here are passed over.
   for (;;) {
-    if (state.line[0] == '#') {
-      trace(state, ConditionTraceKind::head, state.line);
-      if (evaluate_condition(state, state.line.substr(1), error) || error != FatalError::none)
-        return error;
+    if (line[0] == '#') {
+      trace(state, ConditionTraceKind::head, line);
+      int head_line = def_line_number(state.def_file);
+      choice.chosen = evaluate_condition(state, line.substr(1), choice.error);
+      if (choice.chosen)
+        choice.head_line = head_line;
+      if (choice.chosen || choice.error != FatalError::none)
+        return choice;
     }
-    if (!read_def_line(state.def_file, state.line))
-      return FatalError::none;
+    if (!read_def_line(state.def_file, line))
+      return choice;
   }
 }

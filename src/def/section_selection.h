@@ -6,11 +6,17 @@
 #include "core/fatal_error.h"
 #include "core/run_state.h"
 
+// What choosing a section came to.
+struct SectionChoice {
+  FatalError error = FatalError::none; // an undeclared term, a listing that cannot be
+                                       // made, or a batch file that cannot be created
+  bool chosen = false;                 // a section was written into the batch sink
+  int head_line = 0;                   // the physical DEF line of the head that chose it
+};
+
 // Reads the DEF body from the line after the closing line and writes the first section
-// whose head holds. No batch file is opened when none holds. Returns the fatal error of
-// an undeclared term, a listing that cannot be made, or a batch file that cannot be
-// created; otherwise FatalError::none.
-FatalError process_sections(RunState& state);
+// whose head holds. No batch file is opened when none holds.
+SectionChoice process_sections(RunState& state);
 
 // Whether the condition (the head's text after '#', its line end still in it) holds;
 // sets `member_name` to what "$C" stands for then. Terms are looked up left to right and
@@ -19,7 +25,7 @@ FatalError process_sections(RunState& state);
 bool condition_holds(RunState& state, const std::string& condition, std::string& member_name,
                      FatalError& error);
 
-// When the condition holds, writes the section of the head now in `line`: true then.
+// When the condition holds, writes the section of the head just read: true then.
 bool evaluate_condition(RunState& state, const std::string& condition, FatalError& error);
 
 // The extension an entry counts members for: its characters up to its first space ("c  "
@@ -28,7 +34,7 @@ std::string entry_extension(const std::string& entry);
 
 // The index of the first entry equal to the term (all three characters, padding included,
 // ignoring case), or -1 when it names no declared entry.
-int find_entry(const RunState& state, const std::string& term);
+int find_entry(const ExtensionTable& table, const std::string& term);
 
 // Builds the member list with the readers for the archive's kind, the LZH walk first and
 // then the ZIP lister into `list_path` (the last one's list stands), and classifies it.
@@ -38,4 +44,4 @@ FatalError build_member_list(RunState& state, bool* opened = nullptr);
 // Counts the members per entry and records each member's entry (the last equal one in
 // table order, or -1). A member's extension is the text after the first '.' of its name
 // (empty without one); an entry's ends at its first space. Case of ASCII letters ignored.
-void classify_members(RunState& state);
+void classify_members(ExtensionTable& table, MemberList& members);

@@ -19,7 +19,7 @@ bool is_default_work_area(const RunState& state) {
 // Ends a run that cannot go on after its work directory exists: nothing of it stays.
 FatalError abandon(RunState& state, FatalError error) {
   if (state.batch_file.is_open)
-    close_batch_sink(state);
+    close_batch_sink(state.batch_file);
   remove_work_and_return(state);
   return error;
 }
@@ -37,8 +37,8 @@ EarlyStop early_stop(const RunState& state) {
   return usable ? EarlyStop::none : EarlyStop::work_area_unusable;
 }
 
-void write_cleanup_line(RunState& state, const std::string& def_argument) {
-  write_batch_line(state, "morvide /r " + batch_word(def_argument));
+void write_cleanup_line(BatchSink& sink, const std::string& def_argument) {
+  write_batch_line(sink, "morvide /r " + batch_word(def_argument));
 }
 
 FatalError run_generation(RunState& state, const std::string& def_argument) {
@@ -49,17 +49,16 @@ FatalError run_generation(RunState& state, const std::string& def_argument) {
   if (!make_directory(state.work_dir))
     return FatalError::temporary_file;
 
-  FatalError error = process_sections(state);
-  if (error != FatalError::none)
-    return abandon(state, error);
+  SectionChoice choice = process_sections(state);
+  if (choice.error != FatalError::none)
+    return abandon(state, choice.error);
   close_def_file(state.def_file);
-  state.def_file_open = false;
   // No section chosen: there is nothing to hand over.
-  if (!state.batch_file.is_open)
+  if (!choice.chosen)
     return abandon(state, FatalError::none);
 
-  write_cleanup_line(state, def_argument);
-  if (!close_batch_sink(state))
+  write_cleanup_line(state.batch_file, def_argument);
+  if (!close_batch_sink(state.batch_file))
     return abandon(state, FatalError::temporary_file);
 
   set_environment_value(work_dir_variable, state.work_dir);

@@ -8,7 +8,7 @@
 
 // Writes the batch file's last line, which starts the clean-up run: "morvide /r " and the
 // DEF argument.
-void write_cleanup_line(RunState& state, const std::string& def_argument);
+void write_cleanup_line(BatchSink& sink, const std::string& def_argument);
 
 // Why a generation run stops before it chooses a section.
 enum class EarlyStop {

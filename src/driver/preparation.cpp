@@ -34,12 +34,9 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
 
   take_archive_path(state, arguments[1]);
 
-  if (!open_def_file(state.def_file, def_argument)) {
-    state.scratch = state.program_dir + def_argument;
-    if (!open_def_file(state.def_file, state.scratch))
-      return FatalError::def_not_openable;
-  }
-  state.def_file_open = true;
+  if (!open_def_file(state.def_file, def_argument) &&
+      !open_def_file(state.def_file, state.program_dir + def_argument))
+    return FatalError::def_not_openable;
 
   FatalError error = FatalError::none;
   state.extensions.entry_count = parse_def_header(state, error);

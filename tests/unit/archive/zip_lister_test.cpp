@@ -174,7 +174,7 @@ ListerRun run_lister(const TempDir& dir, const std::string& archiver, const std:
   ListerRun run;
   run.count = read_zip_members(state, list_path, run.error, &run.opened);
   run.names = state.members.names;
-  run.scratch = state.scratch;
+  run.scratch = lister_command_line(state.archiver, state.archive_path, list_path);
   std::string recorded = path_exists(dir / "args.txt") ? read_file(dir / "args.txt") : "";
   size_t start = 0;
   for (size_t end; (end = recorded.find('\n', start)) != std::string::npos; start = end + 1)

@@ -34,7 +34,6 @@ std::string emit(const Settings& settings, const std::string& def_text,
                  const std::string& member_name = "") {
   DefFixture fixture(def_text);
   apply(fixture.state, settings);
-  fixture.state.line = "#***\n";
   EXPECT_EQ(emit_section(fixture.state, member_name), FatalError::none);
   EXPECT_TRUE(fixture.state.batch_file.is_open);
   return fixture.state.batch_file.memory;
@@ -98,10 +97,9 @@ TEST(WorkedSections, FileSinkHoldsTheSameBytes) {
   apply(fixture.state, {});
   fixture.state.batch_file.to_memory = false;
   fixture.state.batch_path = fixture.dir / "$MVTMP1$.BAT";
-  fixture.state.line = "#exe=1\n";
   ASSERT_EQ(emit_section(fixture.state, "GAME.EXE"), FatalError::none);
-  write_batch_line(fixture.state, "morvide /r c:\\tools\\game.def");
-  ASSERT_TRUE(close_batch_sink(fixture.state));
+  write_batch_line(fixture.state.batch_file, "morvide /r c:\\tools\\game.def");
+  ASSERT_TRUE(close_batch_sink(fixture.state.batch_file));
   EXPECT_EQ(read_file(fixture.dir / "$MVTMP1$.BAT"),
             example_1_batch + "morvide /r c:\\tools\\game.def\r\n");
 }
@@ -113,11 +111,10 @@ TEST(BatchSink, AValueThatWouldBreakItsLineBreaksTheBatchFile) {
        {"c:\\dl\\x\necho injected\n.lzh", "c:\\dl\\x\r.lzh", "c:\\dl\\x\x1a.lzh"}) {
     DefFixture fixture("echo $F\necho next\n");
     apply(fixture.state, {.archive_path = value});
-    fixture.state.line = "#***\n";
     ASSERT_EQ(emit_section(fixture.state, ""), FatalError::none);
     EXPECT_EQ(fixture.state.batch_file.memory,
               batch_lines({"@echo off", "echo next", "C:", "cd \\WORK"}));
-    EXPECT_FALSE(close_batch_sink(fixture.state));
+    EXPECT_FALSE(close_batch_sink(fixture.state.batch_file));
   }
 }
 

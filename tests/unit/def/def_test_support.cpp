@@ -27,5 +27,5 @@ void set_table_and_members(RunState& state, const std::vector<std::string>& entr
   state.extensions.capacity = static_cast<int>(entries.size());
   state.members.names = members;
   state.members.member_count = static_cast<int>(members.size());
-  classify_members(state);
+  classify_members(state.extensions, state.members);
 }

@@ -15,6 +15,7 @@ const std::string header = "*exe,com,txt\n\n"; // two lines: the body starts at 
 struct Selection {
   DefFixture fixture;
   FatalError error = FatalError::none;
+  bool chosen_ = false;
   Selection(const std::string& body, const std::string& archive_path,
             const std::vector<std::string>& members = {},
             std::function<void(const ConditionTrace&)> trace = nullptr)
@@ -32,9 +33,11 @@ struct Selection {
     state.members.names = members;
     state.members.member_count = static_cast<int>(members.size());
     state.condition_trace = std::move(trace);
-    error = process_sections(state);
+    SectionChoice choice = process_sections(state);
+    error = choice.error;
+    chosen_ = choice.chosen;
   }
-  bool chosen() const { return fixture.state.batch_file.is_open; }
+  bool chosen() const { return chosen_; }
   // The lines between "@echo off" and the return lines.
   std::string block() const {
     const std::string& text = fixture.state.batch_file.memory;
