@@ -8,6 +8,7 @@
 #include "command/builtins.h"
 #include "command/command_line.h"
 #include "command/dos_words.h"
+#include "command/dos_machine.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "command/program_lookup.h"
@@ -105,11 +106,21 @@ void run_pipeline(CommandState& state, const std::vector<std::string>& segments)
 
 void run_program(CommandState& state, const FoundProgram& program, const CommandName& command,
                  bool by_call) {
-  if (program.is_batch) {
+  if (program.kind == ProgramKind::dos_program) {
+    state.errorlevel = run_dos_program(program.host_path, command.name, command.argument);
+    return;
+  }
+  if (program.kind == ProgramKind::batch_file) {
     std::vector<std::string> arguments = {command.name};
     for (const std::string& word : split_parameters(command.argument))
       arguments.push_back(word);
     run_batch_file(state, program.host_path, arguments, by_call);
+    return;
+  }
+  // An archive's members run only as MS-DOS programs, inside the machine.
+  if (lies_below_work_directory(program.host_path)) {
+    print_message(command.name + ": a host program unpacked from the archive is not started");
+    state.errorlevel = 1;
     return;
   }
   std::vector<std::string> words = split_words(command.argument);

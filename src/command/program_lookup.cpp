@@ -7,6 +7,7 @@
 #include "platform/host_files.h"
 #include "platform/host_process.h"
 #include "platform/private_programs.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -16,14 +17,21 @@ bool has_directory_part(const std::string& name) {
   return last_separator_index(name) != std::string::npos || !split_dos_name(name).directory.empty();
 }
 
-// A file that can run: an executable regular file, or a ".BAT" file.
 bool can_run(const std::string& host_path) {
-  HostFileStatus status = host_file_status(host_path, true);
-  return status.is_regular && (status.is_executable || ends_with_ignoring_case(host_path, ".BAT"));
+  switch (program_kind(host_path)) {
+  case ProgramKind::batch_file:
+  case ProgramKind::dos_program:
+    return true;
+  case ProgramKind::host_program:
+    return host_file_status(host_path, true).is_executable || lies_below_work_directory(host_path);
+  case ProgramKind::not_a_program:
+    break;
+  }
+  return false;
 }
 
 FoundProgram found_at(const std::string& host_path, bool is_ours) {
-  return {true, host_path, ends_with_ignoring_case(host_path, ".BAT"), is_ours};
+  return {true, host_path, program_kind(host_path), is_ours};
 }
 
 // The name as written, with each extension, and (in our own directories) without one.

@@ -4,19 +4,22 @@
 // adapter directory, the interpreter's own directory and each PATH directory in turn (the
 // name as written, then with ".COM", ".EXE", ".BAT"; in the first two also without such an
 // extension), and only then the current directory (as written, then with those
-// extensions). Only executable regular files count, and ".BAT" files. So a file unpacked
-// from an archive never stands in for a program the batch file names. When the adapter
-// directory is missing, the name of one of its programs finds nothing: a host program of
-// that name would take other command forms and DOS paths it cannot read.
+// extensions). Batch files and MS-DOS programs count, and host programs with an execute bit
+// (below the cycle's work directory whatever their bits, so that running one is refused
+// by name). So a file unpacked from an archive never stands in for a program the batch
+// file names. When the adapter directory is missing, the name of one of its programs finds
+// nothing: a host program of that name would take other command forms and DOS paths it
+// cannot read.
 #include <string>
 
 #include "command/command_state.h"
+#include "command/program_kind.h"
 
 struct FoundProgram {
   bool found = false;
   std::string host_path;
-  bool is_batch = false; // a ".BAT" file: it runs in the interpreter
-  bool is_ours = false;  // found in the adapter directory or the interpreter's own one
+  ProgramKind kind = ProgramKind::not_a_program;
+  bool is_ours = false; // found in the adapter directory or the interpreter's own one
   // Not found: the name is one of the adapter directory's programs, and that directory is
   // missing (no host program of the name stands in for it).
   bool adapter_dir_missing = false;

@@ -20,6 +20,7 @@ struct DriveState {
   bool initialized = false;
   std::array<std::optional<std::string>, drive_count> roots;
   std::array<std::vector<std::string>, drive_count> directories;
+  std::array<bool, drive_count> mapped{}; // named in MORVIDE_DRIVES
   int current = drive_c;
 };
 
@@ -116,8 +117,10 @@ void initialize_drives() {
   if (const char* mapping = std::getenv("MORVIDE_DRIVES")) {
     for (const std::string& entry : split_text(mapping, ';')) {
       if (entry.size() >= 2 && entry[1] == '=' && drive_of_letter(entry[0]) >= 0) {
-        if (std::optional<std::string> root = normalised_root(entry.substr(2)))
+        if (std::optional<std::string> root = normalised_root(entry.substr(2))) {
           state.roots[drive_of_letter(entry[0])] = root;
+          state.mapped[drive_of_letter(entry[0])] = true;
+        }
       }
     }
   }
@@ -143,6 +146,11 @@ std::optional<std::string> drive_root(int drive) {
   if (!is_valid_drive(current, drive))
     return std::nullopt;
   return current.roots[drive];
+}
+
+bool drive_is_mapped(int drive) {
+  DriveState& current = drives();
+  return is_valid_drive(current, drive) && current.mapped[drive];
 }
 
 int current_drive() {

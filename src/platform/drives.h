@@ -21,6 +21,9 @@ std::string drive_letter(int drive);
 // The host root of drive `drive` (0 for A), or nothing for an invalid drive.
 std::optional<std::string> drive_root(int drive);
 
+// True when MORVIDE_DRIVES maps the drive (C: and Z: by default are not mapped).
+bool drive_is_mapped(int drive);
+
 // The current drive's number, 0 for A.
 int current_drive();
 

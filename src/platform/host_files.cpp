@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
 #include "platform/handle_io.h"
+#include "platform/split_text.h"
 
 HostFileStatus host_file_status(const std::string& host_path, bool follow_links) {
   HostFileStatus status;
@@ -76,6 +78,60 @@ bool read_host_file(const std::string& host_path, std::string& bytes) {
   bool complete = read_all(handle, bytes);
   close(handle);
   return complete;
+}
+
+std::string read_host_file_start(const std::string& host_path, size_t count) {
+  std::string bytes;
+  int handle = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0)
+    return bytes;
+  bytes.resize(count);
+  size_t filled = 0;
+  while (filled < count) {
+    ssize_t got = read(handle, bytes.data() + filled, count - filled);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    filled += static_cast<size_t>(got);
+  }
+  close(handle);
+  bytes.resize(filled);
+  return bytes;
+}
+
+std::optional<std::string> real_host_path(const std::string& host_path) {
+  char* real = realpath(host_path.c_str(), nullptr);
+  if (!real)
+    return std::nullopt;
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+std::optional<std::vector<std::string>> host_path_below(const std::string& base,
+                                                        const std::string& host_path) {
+  if (base.empty() || base[0] != '/' || !host_path.starts_with(base))
+    return std::nullopt;
+  std::string rest = host_path.substr(base.size());
+  if (!base.ends_with('/') && !rest.empty() && rest[0] != '/')
+    return std::nullopt;
+  return split_text(rest, '/');
+}
+
+HostName split_host_name(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos)
+    return {"", host_path};
+  return {slash == 0 ? "/" : host_path.substr(0, slash), host_path.substr(slash + 1)};
+}
+
+bool make_private_directory(const std::string& host_path) {
+  return mkdir(host_path.c_str(), 0700) == 0;
+}
+
+bool create_symbolic_link(const std::string& target, const std::string& link_path) {
+  return symlink(target.c_str(), link_path.c_str()) == 0;
 }
 
 bool write_host_file(const std::string& host_path, const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct HostFileStatus {
   bool exists = false;
@@ -28,6 +29,30 @@ std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,
 
 // Reads a whole file. False when it cannot be opened or is a directory.
 bool read_host_file(const std::string& host_path, std::string& bytes);
+
+// The first `count` bytes of a file (fewer when it is shorter); empty when it cannot be read.
+std::string read_host_file_start(const std::string& host_path, size_t count);
+
+// The real path of an existing file or directory (links and "." / ".." resolved).
+std::optional<std::string> real_host_path(const std::string& host_path);
+
+// The names of `host_path` below the directory `base` (none when they are the same path);
+// nothing when it does not lie within `base`. Both as written: no link is resolved.
+std::optional<std::vector<std::string>> host_path_below(const std::string& base,
+                                                        const std::string& host_path);
+
+// A host path's directory and last name ("/a/b" gives "/a" and "b", "/a" gives "/" and "a").
+struct HostName {
+  std::string directory;
+  std::string name;
+};
+HostName split_host_name(const std::string& host_path);
+
+// Makes a directory that only this user can enter. False when it failed.
+bool make_private_directory(const std::string& host_path);
+
+// Makes a symbolic link at `link_path` that points to `target`. False when it failed.
+bool create_symbolic_link(const std::string& target, const std::string& link_path);
 
 // Writes a whole file (created or emptied); a symbolic link is never written through.
 // False when it failed.

@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/argument_pointers.h"
 #include "platform/handle_io.h"
@@ -22,6 +25,48 @@ namespace {
 
 constexpr int closed_stream = -2;
 
+// This process's environment with `added` entries in place of those of the same name.
+std::vector<std::string> environment_with(const std::vector<std::string>& added) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string text = *entry;
+    bool replaced = false;
+    for (const std::string& addition : added) {
+      size_t name_end = addition.find('=');
+      if (text.compare(0, name_end + 1, addition, 0, name_end + 1) == 0)
+        replaced = true;
+    }
+    if (!replaced)
+      entries.push_back(text);
+  }
+  entries.insert(entries.end(), added.begin(), added.end());
+  return entries;
+}
+
+bool wait_for_child(pid_t child, int& status) {
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR)
+      return false;
+  }
+  return true;
+}
+
+// Waits at most `seconds`; a child still running then is killed. False when it was.
+bool wait_for_child_until(pid_t child, int seconds, int& status) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (true) {
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR))
+      return true;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      wait_for_child(child, status);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 } // namespace
 
 int run_host_program(const HostProgramRun& run) {
@@ -29,6 +74,8 @@ int run_host_program(const HostProgramRun& run) {
   if (arguments.empty())
     arguments.push_back(run.host_path);
   std::vector<char*> argv = pointers_to(arguments);
+  std::vector<std::string> environment = environment_with(run.added_environment);
+  std::vector<char*> envp = pointers_to(environment);
   int output_pipe[2] = {-1, -1};
   if (run.captured_output && pipe2(output_pipe, O_CLOEXEC) != 0)
     return -1;
@@ -38,10 +85,19 @@ int run_host_program(const HostProgramRun& run) {
     posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDOUT_FILENO);
   if (run.discard_errors)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!run.output_log.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.output_log.c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  if (!run.working_directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, run.working_directory.c_str());
   std::fflush(stdout);
   std::fflush(stderr);
   pid_t child;
-  int spawned = posix_spawn(&child, run.host_path.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawned =
+      posix_spawn(&child, run.host_path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (run.captured_output) {
     close(output_pipe[1]);
@@ -52,9 +108,11 @@ int run_host_program(const HostProgramRun& run) {
   if (spawned != 0)
     return -1;
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR)
-      return -1;
+  if (run.time_out_seconds > 0) {
+    if (!wait_for_child_until(child, run.time_out_seconds, status))
+      return program_timed_out;
+  } else if (!wait_for_child(child, status)) {
+    return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

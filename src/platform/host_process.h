@@ -10,10 +10,19 @@ struct HostProgramRun {
   std::vector<std::string> arguments;     // argv, the program-name argument first
   std::string* captured_output = nullptr; // when set, standard output is collected here
   bool discard_errors = false;            // standard error to the null device
+  std::string working_directory;          // when set, the program starts there
+  std::string output_log; // when set: standard output and error into this new file, input from
+                          // the null device
+  std::vector<std::string> added_environment; // "NAME=value" entries for the program alone
+  int time_out_seconds = 0; // above 0: a program still running after that long is killed
 };
 
-// Starts the program in the current directory and waits for it. Its exit code, 128 + the signal
-// number when a signal ended it, or -1 when it could not be started.
+// What run_host_program returns for a program it ended at its time-out.
+inline constexpr int program_timed_out = -2;
+
+// Starts the program (in the current directory unless told otherwise) and waits for it. Its
+// exit code, 128 + the signal number when a signal ended it, -1 when it could not be started,
+// or program_timed_out.
 int run_host_program(const HostProgramRun& run);
 
 // The PATH directories, in order. Empty and relative entries are left out: they stand for

@@ -38,7 +38,10 @@ int run_through_interpreter(const std::string& command_line) {
     return -1;
   // The child takes its current drive from here, as it would share it on MS-DOS.
   set_environment_value("MORVIDE_DRIVE", drive_letter(current_drive()));
-  int exit_code = run_host_program({interpreter.path, {*comspec, "/c", command_line}});
+  HostProgramRun run;
+  run.host_path = interpreter.path;
+  run.arguments = {*comspec, "/c", command_line};
+  int exit_code = run_host_program(run);
   if (exit_code < 0)
     return -1;
   int drive = drive_alone(command_line);

@@ -24,3 +24,18 @@ bool passes_through_unpacked_link(const std::string& dos_path) {
     return false;
   return holds_link_below(base.path, host.path);
 }
+
+bool lies_below_work_directory(const std::string& host_path) {
+  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
+  if (!work_dir || work_dir->empty())
+    return false;
+  HostPath base = translate_path(*work_dir);
+  if (!base.valid || base.device != DosDevice::none)
+    return false;
+  std::optional<std::vector<std::string>> below = host_path_below(base.path, host_path);
+  if (below && !below->empty())
+    return true;
+  std::optional<std::string> real_base = real_host_path(base.path);
+  std::optional<std::string> real_directory = real_host_path(split_host_name(host_path).directory);
+  return real_base && real_directory && host_path_below(*real_base, *real_directory);
+}

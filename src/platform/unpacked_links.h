@@ -8,3 +8,7 @@
 // symbolic link that lies below the cycle's work directory (MORVIDE_WORK_DIR). Links
 // elsewhere are the host's own (a linked work area, a directory the user linked).
 bool passes_through_unpacked_link(const std::string& dos_path);
+
+// True when the host path lies below the cycle's work directory (MORVIDE_WORK_DIR), where
+// the archive was unpacked: by its path as written or by its directory's real path.
+bool lies_below_work_directory(const std::string& host_path);

@@ -151,6 +151,10 @@ EnvChanges isolated_env(const TempDir& dir) {
           {"MORVIDE_DRIVES", std::nullopt},
           {"MORVIDE_DRIVE", std::nullopt},
           {"MORVIDE_WORK_DIR", std::nullopt},
+          {"MORVIDE_DOS", std::nullopt},
+          {"MORVIDE_DOS_TIMEOUT", std::nullopt},
+          {"DISPLAY", std::nullopt},
+          {"WAYLAND_DISPLAY", std::nullopt},
           {"LZHARC", std::nullopt},
           {"ZIPARC", std::nullopt},
           {"COMSPEC", std::nullopt}};

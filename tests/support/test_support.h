@@ -41,5 +41,6 @@ std::string corpus_path(const std::string& relative); // the LZH archives in tes
 std::string source_path(const std::string& relative); // the project's source tree
 
 // The environment for a child that runs MORVIDE programs in isolation: TMP in `dir`,
-// console forced to Shift-JIS, the other MORVIDE variables unset.
+// console forced to Shift-JIS, the other MORVIDE variables unset, and no display (the DOS
+// machine runs headless).
 EnvChanges isolated_env(const TempDir& dir);

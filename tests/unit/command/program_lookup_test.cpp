@@ -59,7 +59,7 @@ TEST_F(ProgramTest, LookupOrderAndExtensions) {
   plant_program("c/work/tool");    // the current directory comes last
   plant_program("c/work/cwdonly"); // found only there
   plant_program("c/work/Sub/prog.exe");
-  make_file("c/work/GAME.EXE", "MZ"); // unpacked, not executable
+  make_file("c/work/GAME.EXE", "data"); // unpacked, neither executable nor an MS-DOS program
   write_file(work + "/LOCAL.BAT", "@echo local batch %1\r\n");
   ProcessResult result = run_batch({"@echo off", "tool", "TOOL", "cwdonly", "sub\\PROG",
                                     "c:\\work\\sub\\prog.EXE", "game.exe", "local x"});

@@ -1,0 +1,13 @@
+#pragma once
+// What kind of program a file is, from its name and its first bytes: a host program (an
+// ELF file, a "#!" script, or any other file with an execute bit), an MS-DOS program (a
+// ".COM" file that is no host program by its content, or an ".EXE" file that starts with
+// "MZ" or "ZM"), a batch file (".BAT"), or nothing that runs.
+#include <string>
+
+enum class ProgramKind { not_a_program, host_program, dos_program, batch_file };
+
+ProgramKind program_kind(const std::string& host_path);
+
+// "a host program", "an MS-DOS program", "a batch file", "not a program".
+const char* program_kind_text(ProgramKind kind);
