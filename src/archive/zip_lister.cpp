@@ -2,6 +2,7 @@
 
 #include "core/text_rules.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace {
@@ -51,6 +52,14 @@ std::string as_one_word(const std::string& path) {
   return "\"" + path + "\"";
 }
 
+// The listing file is made new before the lister writes into it, as the batch file is: a
+// file or link planted under its name is never written through.
+bool create_listing_file(const std::string& list_path) {
+  TextWriter created;
+  return free_name(list_path) && create_new_text_writer(created, list_path) &&
+         close_text_writer(created);
+}
+
 } // namespace
 
 int parse_zip_listing(TextReader& listing, std::vector<std::string>& names) {
@@ -83,13 +92,15 @@ int read_zip_members(RunState& state, const std::string& list_path, FatalError& 
                      bool* opened) {
   state.members.names.clear();
   // A line that would not pass the paths as they are is not run: there is then no
-  // listing, as when the interpreter refuses a command line.
-  const bool can_run = fits_one_word(state.archive_path) && fits_one_word(list_path);
-  if (can_run)
-    run_through_interpreter(lister_command_line(state.archiver, state.archive_path, list_path));
+  // listing, as when the interpreter refuses a command line. Nor is a lister run whose
+  // listing file cannot be made new, or counted when no interpreter ran to write it.
+  const bool can_run = fits_one_word(state.archive_path) && fits_one_word(list_path) &&
+                       create_listing_file(list_path);
+  const bool ran = can_run && run_through_interpreter(lister_command_line(
+                                  state.archiver, state.archive_path, list_path)) >= 0;
 
   TextReader listing;
-  bool is_open = can_run && open_text_reader(listing, list_path);
+  bool is_open = ran && open_text_reader(listing, list_path);
   if (opened)
     *opened = is_open;
   if (!is_open) {

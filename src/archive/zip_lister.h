@@ -24,9 +24,11 @@ std::string lister_command_line(const std::string& archiver, const std::string& 
 // output redirected to `list_path` (the line of lister_command_line), and replaces
 // `state.members.names` with the members that the listing names. Returns the member
 // count. A path that holds a blank, '<', '>' or '|' goes in double quotes; one that holds
-// a double quote or a control byte is not passed, and the lister does not run. A listing
-// file that cannot be opened (or a lister that did not run) sets `error` to
-// FatalError::temporary_file and gives 0 (`*opened` false); otherwise `error` is left as
-// it is.
+// a double quote or a control byte is not passed, and the lister does not run. The listing
+// file is created new (exclusively, never through a link, mode 0600) first; when it
+// cannot be, the lister does not run. When the lister did not run (or no interpreter
+// could be started), or the listing cannot be opened, `error` is set to
+// FatalError::temporary_file and 0 returned (`*opened` false); otherwise `error` is left
+// as it is.
 int read_zip_members(RunState& state, const std::string& list_path, FatalError& error,
                      bool* opened = nullptr);

@@ -62,17 +62,15 @@ FatalError work_directory_problem(const RunState& state, std::string& why) {
   case EarlyStop::names_taken:
     why = "the work directory names \"$mvtmp1$\" to \"$mvtmp9$\" are all taken";
     break;
+  case EarlyStop::no_digit_left:
+    why = "no digit from 1 to 9 has both a free work directory name and a batch file name "
+          "that is no directory";
+    break;
   case EarlyStop::work_area_unusable:
     why = "the work area " + quoted(state.tmp_base) + " is no directory";
     break;
   }
   return FatalError::temporary_file;
-}
-
-// The run creates the batch file only when it has chosen a section; a directory of that
-// name is in its way.
-bool batch_file_blocked(const RunState& state) {
-  return host_file_status(translate_path(state.batch_path).path, true).is_directory;
 }
 
 // The entries that a member counts for: one, or every entry of an extension declared
@@ -144,6 +142,9 @@ int explain_run(const std::string& program, const std::string& def_argument,
     report_fatal_error(error);
     return 2;
   }
+  // Show the names of the digit the run would take.
+  if (takeable_work_directory_index(state) < work_directory_names)
+    use_work_directory_index(state, takeable_work_directory_index(state));
   const std::string run_list_path = state.list_path;
   std::string text = settings_text(state, run_list_path);
 
@@ -193,12 +194,6 @@ int explain_run(const std::string& program, const std::string& def_argument,
     return 0;
   }
   text += "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
-  if (batch_file_blocked(state)) {
-    write_standard_output(text + "the batch file " + quoted(state.batch_path) +
-                          " cannot be created: a directory has its name\n");
-    report_fatal_error(FatalError::temporary_file);
-    return 2;
-  }
   write_cleanup_line(state.batch_file, def_argument);
   if (!close_batch_sink(state.batch_file)) {
     // A value that would break its batch line ends the run as it ends the real one.

@@ -67,7 +67,7 @@ int run_mkdir(CommandState&, const CommandName& command) {
     return 1;
   }
   if (!passes_through_unpacked_link(path) && !has_wildcards(split_dos_name(path).name) &&
-      make_directory(path))
+      make_directory(path) == Creation::created)
     return 0;
   print_message("Unable to create directory");
   return 1;

@@ -6,7 +6,7 @@ bool open_batch_sink(BatchSink& sink, const std::string& batch_path) {
   sink.broken = false;
   if (sink.to_memory)
     sink.memory.clear();
-  else if (!create_text_writer(sink.file, batch_path))
+  else if (!create_new_text_writer(sink.file, batch_path))
     return false;
   sink.is_open = true;
   return true;

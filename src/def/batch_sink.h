@@ -5,8 +5,9 @@
 
 #include "core/run_state.h"
 
-// Creates the batch file at `batch_path` (an existing one is emptied), or empties the
-// memory. False when the file cannot be created.
+// Creates the batch file at `batch_path`, which must be a new file (never one planted
+// beforehand, never through a link, readable by its owner alone), or empties the memory.
+// False when the file cannot be created.
 bool open_batch_sink(BatchSink& sink, const std::string& batch_path);
 
 // Writes the text as one line with its line end. A text that holds LF, CR or Ctrl-Z

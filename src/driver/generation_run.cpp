@@ -16,6 +16,26 @@ bool is_default_work_area(const RunState& state) {
   return state.tmp_base == default_work_area();
 }
 
+// Takes the first digit from `dir_index` on whose work directory this run creates itself
+// and whose batch file name is free or can be freed. A name taken between the search and
+// the creation (a run started at the same moment) moves on to the next digit; so does a
+// batch file name that cannot be freed (another user's file in a shared work area). The
+// batch file is later created new, so a link or a planted file is never written through.
+bool take_work_directory(RunState& state) {
+  for (int index = state.dir_index; index < work_directory_names; ++index) {
+    use_work_directory_index(state, index);
+    Creation creation = make_directory(state.work_dir);
+    if (creation == Creation::failed)
+      return false;
+    if (creation == Creation::name_taken)
+      continue;
+    if (free_name(state.batch_path))
+      return true;
+    remove_directory(state.work_dir);
+  }
+  return false;
+}
+
 // Ends a run that cannot go on after its work directory exists: nothing of it stays.
 FatalError abandon(RunState& state, FatalError error) {
   if (state.batch_file.is_open)
@@ -26,9 +46,22 @@ FatalError abandon(RunState& state, FatalError error) {
 
 } // namespace
 
+int takeable_work_directory_index(const RunState& state) {
+  int index = state.dir_index;
+  for (; index < work_directory_names; ++index) {
+    std::string work_dir = work_directory_name(state.tmp_base, index);
+    if (entry_kind(work_dir) == EntryKind::none &&
+        entry_kind(work_dir + ".bat") != EntryKind::directory)
+      break;
+  }
+  return index;
+}
+
 EarlyStop early_stop(const RunState& state) {
   if (state.dir_index >= work_directory_names)
     return EarlyStop::names_taken;
+  if (takeable_work_directory_index(state) >= work_directory_names)
+    return EarlyStop::no_digit_left;
   // The private default is used only as a real directory of this user's, never through a
   // link; the run creates it when missing.
   bool usable = is_default_work_area(state)
@@ -46,7 +79,7 @@ FatalError run_generation(RunState& state, const std::string& def_argument) {
     return FatalError::temporary_file;
   if (is_default_work_area(state) && !prepare_private_work_area(state.tmp_base))
     return FatalError::temporary_file;
-  if (!make_directory(state.work_dir))
+  if (!take_work_directory(state))
     return FatalError::temporary_file;
 
   SectionChoice choice = process_sections(state);

@@ -49,16 +49,11 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
 
   // The digit may pass '9' by one: the generation run refuses that name, and the
   // clean-up run steps back from it to "$mvtmp9$".
-  state.dir_index = 0;
-  state.work_dir = work_directory_name(state.tmp_base, 0);
-  while (state.dir_index < work_directory_names && name_is_taken(state.work_dir))
-    state.work_dir = work_directory_name(state.tmp_base, ++state.dir_index);
-
+  int index = 0;
+  while (index < work_directory_names && name_is_taken(work_directory_name(state.tmp_base, index)))
+    ++index;
   save_current_directory(state);
-  if (state.is_zip)
-    state.list_path = state.work_dir + "\\morvide.tmp";
-
-  state.batch_path = work_directory_name(state.tmp_base, state.dir_index) + ".bat";
+  use_work_directory_index(state, index);
   return FatalError::none;
 }
 
@@ -66,6 +61,14 @@ std::string work_directory_name(const std::string& tmp_base, int index) {
   std::string name = tmp_base;
   add_separator(name);
   return name + "$mvtmp" + static_cast<char>('1' + index) + "$";
+}
+
+void use_work_directory_index(RunState& state, int index) {
+  state.dir_index = index;
+  state.work_dir = work_directory_name(state.tmp_base, index);
+  if (state.is_zip)
+    state.list_path = state.work_dir + "\\morvide.tmp";
+  state.batch_path = state.work_dir + ".bat";
 }
 
 void take_archive_path(RunState& state, const std::string& archive) {

@@ -27,6 +27,10 @@ constexpr int work_directory_names = 9;
 // added, then "$mvtmp1$" with its digit '1' + `index` ('0' for -1, ':' for 9).
 std::string work_directory_name(const std::string& tmp_base, int index);
 
+// Names the run's work directory, batch file and (for ZIP archives) listing file after
+// `index` taken names.
+void use_work_directory_index(RunState& state, int index);
+
 // Sets `saved_cwd` to the current drive and directory: "C:\" or "C:\WORK\SUB".
 void save_current_directory(RunState& state);
 

@@ -1,6 +1,8 @@
 #include "platform/file_stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos_path.h"
 
@@ -16,5 +18,18 @@ std::FILE* open_file_stream(const std::string& dos_path, const char* mode) {
     std::fclose(stream);
     return nullptr;
   }
+  return stream;
+}
+
+std::FILE* create_new_file_stream(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  if (!host.valid || host.device != DosDevice::none)
+    return nullptr;
+  int fd = open(host.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return nullptr;
+  std::FILE* stream = fdopen(fd, "wb");
+  if (!stream)
+    close(fd);
   return stream;
 }

@@ -6,3 +6,9 @@
 // The file opened with fopen's `mode`; nothing for an invalid drive, a file that cannot be
 // opened, or a directory.
 std::FILE* open_file_stream(const std::string& dos_path, const char* mode);
+
+// A file that must be new, opened for writing as a stdio stream: created exclusively,
+// never through a link, readable and writable by its owner alone. Nothing when the name
+// is taken by an entry of any kind, so no one can make a writer write into a file that
+// was planted beforehand.
+std::FILE* create_new_file_stream(const std::string& dos_path);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
@@ -57,6 +58,14 @@ bool is_directory(const std::string& dos_path) {
          S_ISDIR(info.st_mode);
 }
 
+EntryKind entry_kind(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  struct stat info;
+  if (!host.valid || lstat(host.path.c_str(), &info) != 0)
+    return EntryKind::none;
+  return S_ISDIR(info.st_mode) ? EntryKind::directory : EntryKind::other;
+}
+
 namespace {
 
 // Empties the directory open as `dir_fd` and everything below it. Subdirectories are
@@ -104,9 +113,13 @@ bool empty_directory_at(int dir_fd) {
 
 } // namespace
 
-bool make_directory(const std::string& dos_path) {
+Creation make_directory(const std::string& dos_path) {
   std::string host_path;
-  return changeable_path(dos_path, host_path) && mkdir(host_path.c_str(), 0777) == 0;
+  if (!changeable_path(dos_path, host_path))
+    return Creation::failed;
+  if (mkdir(host_path.c_str(), 0777) == 0)
+    return Creation::created;
+  return errno == EEXIST ? Creation::name_taken : Creation::failed;
 }
 
 bool remove_directory(const std::string& dos_path) {
@@ -124,6 +137,16 @@ bool remove_directory_tree(const std::string& dos_path) {
   bool emptied = empty_directory_at(dir_fd);
   close(dir_fd);
   return emptied && rmdir(host_path.c_str()) == 0;
+}
+
+bool free_name(const std::string& dos_path) {
+  std::string host_path;
+  if (!changeable_path(dos_path, host_path))
+    return false;
+  struct stat info;
+  if (lstat(host_path.c_str(), &info) != 0)
+    return errno == ENOENT;
+  return !S_ISDIR(info.st_mode) && unlink(host_path.c_str()) == 0;
 }
 
 bool delete_file(const std::string& dos_path) {

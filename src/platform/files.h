@@ -7,11 +7,24 @@
 constexpr int search_attribute_files = 0;        // regular files and links, not hidden
 constexpr int search_attribute_directories = 16; // also directories
 
-bool make_directory(const std::string& dos_path);
+// What creating a directory did: made it, found the name taken (by an entry of any
+// kind, also one made at the same moment by another process), or failed otherwise.
+enum class Creation { created, name_taken, failed };
+
+Creation make_directory(const std::string& dos_path);
 
 // True when the DOS path names a directory (a link to one counts).
 bool is_directory(const std::string& dos_path);
+
+// What the DOS path names itself, a final link not followed.
+enum class EntryKind { none, directory, other };
+EntryKind entry_kind(const std::string& dos_path);
 bool remove_directory(const std::string& dos_path);
+
+// Frees a name: removes the entry itself when there is one (a link, never its target;
+// a read-only file too), never a directory. True when the name is free afterwards; false
+// when the entry stays (a directory, or another user's file in a shared directory).
+bool free_name(const std::string& dos_path);
 
 // Removes a directory and everything below it: files of every kind and subdirectories,
 // links unlinked and never followed. Never leaves the tree. False when anything stays.

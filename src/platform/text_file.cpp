@@ -93,6 +93,12 @@ bool create_text_writer(TextWriter& writer, const std::string& dos_path) {
   return writer.stream != nullptr;
 }
 
+bool create_new_text_writer(TextWriter& writer, const std::string& dos_path) {
+  writer = TextWriter();
+  writer.stream = create_new_file_stream(dos_path);
+  return writer.stream != nullptr;
+}
+
 bool write_text(TextWriter& writer, const std::string& text) {
   if (!writer.stream)
     return false;

@@ -35,6 +35,8 @@ struct TextWriter {
 
 // Creates the file for writing (an existing file is emptied).
 bool create_text_writer(TextWriter& writer, const std::string& dos_path);
+// Creates a file that must be new (create_new_file_stream): false when the name is taken.
+bool create_new_text_writer(TextWriter& writer, const std::string& dos_path);
 // Writes the text, every LF as CR LF. False when the write failed.
 bool write_text(TextWriter& writer, const std::string& text);
 bool close_text_writer(TextWriter& writer);

@@ -150,8 +150,9 @@ private:
   std::optional<std::string> old_;
 };
 
-// COMSPEC is a tool that records its arguments; the listing is written beforehand, so
-// what the lister leaves is what gets parsed.
+// COMSPEC is a tool that records its arguments. A listing written at `list_path`
+// beforehand is moved aside and written back by that tool as the lister's output (the
+// run creates the listing file new before it runs the lister).
 struct ListerRun {
   int count = 0;
   bool opened = false;
@@ -167,12 +168,19 @@ ListerRun run_lister(const TempDir& dir, const std::string& archiver, const std:
   ScopedEnv record("RECORD_ARGS_FILE", dir / "args.txt");
   ScopedEnv exit_code("RECORD_ARGS_EXIT", "3");
   std::filesystem::remove(dir / "args.txt");
+  const std::string prepared = dir / "prepared.listing";
+  std::filesystem::remove(prepared);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(list_path)))
+    std::filesystem::rename(list_path, prepared);
+  ScopedEnv output_from("RECORD_ARGS_OUTPUT_FROM", prepared);
   RunState state;
   state.archiver = archiver;
   state.archive_path = archive_path;
   state.members.names = {"left over"};
   ListerRun run;
   run.count = read_zip_members(state, list_path, run.error, &run.opened);
+  if (path_exists(prepared))
+    std::filesystem::rename(prepared, list_path);
   run.names = state.members.names;
   run.scratch = lister_command_line(state.archiver, state.archive_path, list_path);
   std::string recorded = path_exists(dir / "args.txt") ? read_file(dir / "args.txt") : "";
@@ -214,16 +222,39 @@ TEST(ZipLister, RunsTheArchiverAsListerAndParsesItsListing) {
 TEST(ZipLister, ListingThatCannotBeOpenedIsTheTemporaryFileError) {
   TempDir dir;
   std::filesystem::create_directory(dir / "folder.tmp");
-  for (const std::string& list_path :
-       {dir / "missing.tmp", dir / "folder.tmp", dir / "no/such/morvide.tmp"}) {
+  // A listing file that cannot be created new: the lister does not run.
+  for (const std::string& list_path : {dir / "folder.tmp", dir / "no/such/morvide.tmp"}) {
     ListerRun run = run_lister(dir, "unzip.exe", list_path);
-    ASSERT_GE(run.arguments.size(), 3u) << "the lister still ran";
-    EXPECT_EQ(run.arguments[2], "unzip.exe -l c:\\dl\\game.zip>" + list_path);
+    EXPECT_TRUE(run.arguments.empty()) << list_path;
     EXPECT_FALSE(run.opened) << list_path;
     EXPECT_EQ(run.error, FatalError::temporary_file);
     EXPECT_EQ(run.count, 0);
     EXPECT_TRUE(run.names.empty());
   }
+  // No interpreter to run the lister: its empty listing file does not count.
+  ScopedEnv no_interpreter("COMSPEC", dir / "no-interpreter");
+  RunState state;
+  state.archiver = "unzip.exe";
+  state.archive_path = "c:\\dl\\game.zip";
+  FatalError error = FatalError::none;
+  bool opened = true;
+  EXPECT_EQ(read_zip_members(state, dir / "morvide.tmp", error, &opened), 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error, FatalError::temporary_file);
+}
+
+// A file or link planted where the listing goes is never written through: the name is
+// freed and the listing file created new, readable by its owner alone.
+TEST(ZipLister, ListingFileIsCreatedNew) {
+  TempDir dir;
+  write_file(dir / "victim", "the victim's file\n");
+  std::filesystem::create_symlink(dir / "victim", dir / "morvide.tmp");
+  ListerRun run = run_lister(dir, "unzip.exe", dir / "morvide.tmp");
+  EXPECT_TRUE(run.opened);
+  EXPECT_EQ(read_file(dir / "victim"), "the victim's file\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "morvide.tmp"));
+  EXPECT_EQ(std::filesystem::status(dir / "morvide.tmp").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // Paths from outside (an archive's file name, a work area with a blank) stay one word on

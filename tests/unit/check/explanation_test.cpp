@@ -256,19 +256,27 @@ TEST(Explain, AllWorkDirectoryNamesTakenStopsTheRun) {
 // The run makes the batch file only once it has chosen a section, and a directory of its
 // name makes that fail.
 TEST(Explain, BatchFileThatCannotBeCreatedStopsTheRun) {
+  // A directory in the way of a batch file passes its digit on, as the run does; when no
+  // digit is left, the run stops.
   CheckWorkspace w;
   fs::create_directory(w.tmp + "/$mvtmp1$.bat");
   write_file(w.def, "*exe\n\n#***\necho x\n");
   ProcessResult result = w.run({"a.def", "game.lzh"});
-  EXPECT_TRUE(has_line(result.out, "chosen: the section of the head on line 3")) << result.out;
-  EXPECT_TRUE(has_line(result.out, "the batch file \"" + w.tmp +
-                                       "\\$mvtmp1$.bat\" cannot be created: a directory has "
-                                       "its name"))
+  EXPECT_TRUE(has_line(result.out, "  batch file: " + w.tmp + "\\$mvtmp2$.bat")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  @echo off")) << result.out;
+  EXPECT_EQ(result.exit_code, 0);
+
+  for (char digit = '2'; digit <= '9'; ++digit)
+    fs::create_directory(w.tmp + "/$mvtmp" + digit + "$.bat");
+  result = w.run({"a.def", "game.lzh"});
+  EXPECT_NE(result.out.find("the run stops before it chooses a section: no digit from 1 to 9 "
+                            "has both a free work directory name and a batch file name that "
+                            "is no directory"),
+            std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("exit code 255: the temporary file cannot be created."),
             std::string::npos)
       << result.out;
-  EXPECT_EQ(result.out.find("  @echo off"), std::string::npos) << result.out;
   EXPECT_EQ(result.exit_code, 2);
 
   EnvChanges env = w.env();
@@ -394,7 +402,8 @@ TEST(Explain, ZipListerThatWritesNoListingIsTheRunsFatalError) {
   write_file(w.dir / "game.zip", "not looked at");
   write_file(w.def, "*com\n\n#com=1\necho x\n");
   std::vector<std::string> before = tree_of(w.dir.path);
-  ProcessResult result = w.run({"a.def", "game.zip"}, {{"COMSPEC", test_tool_path("record_args")}});
+  // No interpreter can be started to run the lister.
+  ProcessResult result = w.run({"a.def", "game.zip"}, {{"COMSPEC", w.dir / "no-interpreter"}});
   EXPECT_NE(result.out.find("the listing file cannot be read: the lister \"unzip.exe\" did not "
                             "write it"),
             std::string::npos)

@@ -107,12 +107,15 @@ TEST(Members, DefFilesArchiverKeyNamesTheLister) {
   write_file(w.dir / "game.zip", "x");
   write_file(w.def, "ziparc=c:\\bin\\lister.exe\n*exe\n\n");
   std::string record = w.dir / "record";
-  EnvChanges lister = {{"COMSPEC", test_tool_path("record_args")}, {"RECORD_ARGS_FILE", record}};
+  // The stand-in interpreter writes this listing where the lister's output goes.
+  const std::string separator(40, '-');
+  write_file(w.dir / "listing", separator + "\n" + std::string(27, ' ') + "ONE.TXT\n" + separator);
+  EnvChanges lister = {{"COMSPEC", test_tool_path("record_args")},
+                       {"RECORD_ARGS_FILE", record},
+                       {"RECORD_ARGS_OUTPUT_FROM", w.dir / "listing"}};
   ProcessResult result = w.run({"--members", "game.zip", "a.def"}, lister);
-  // The stand-in interpreter writes no listing file.
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, "morvide-check: the listing file cannot be read: the lister "
-                        "\"c:\\bin\\lister.exe\" did not write it\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "ONE.TXT\n");
   std::vector<std::string> recorded = lines_of(read_file(record));
   ASSERT_GE(recorded.size(), 3u);
   EXPECT_EQ(recorded[1], "/c");

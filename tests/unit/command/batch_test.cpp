@@ -380,3 +380,20 @@ TEST_F(CommandTest, NestingDepthIsBounded) {
 }
 
 } // namespace
+
+// A batch file is read from the file opened at its first line to its last: a new file put
+// in its place meanwhile (the next cycle's batch file of the same name) is not read.
+TEST_F(CommandTest, ABatchFileReplacedWhileItRunsIsReadToItsOwnEnd) {
+  std::string replacement = "@echo off\r\n";
+  for (int i = 0; i < 400; ++i)
+    replacement += "echo the new file's line\r\n";
+  write_file(work + "/NEW.BAT", replacement);
+  std::vector<std::string> lines = {"@echo off", "del mvtest.bat", "copy new.bat mvtest.bat > NUL"};
+  // More than a read buffer holds, so the rest must come from the old file itself.
+  for (int i = 0; i < 400; ++i)
+    lines.push_back("rem the old file's padding line");
+  lines.push_back("echo the old file's last line");
+  ProcessResult result = run_batch(lines);
+  EXPECT_EQ(result.out, "the old file's last line\n") << result.err;
+  EXPECT_TRUE(read_file(work + "/mvtest.bat") == replacement); // COPY made it new
+}

@@ -89,15 +89,56 @@ TEST(GenerationRun, FailedHandOverRemovesTheWorkDirectoryAndKeepsTheBatchFile) {
 }
 
 TEST(GenerationRun, BatchFileThatCannotBeCreated) {
+  // A batch file name that cannot be freed (here a directory) gives up its digit; when
+  // no digit is left, the run ends with the temporary-file message.
   Workspace w;
-  fs::create_directory(w.tmp + "/$mvtmp1$.bat");
+  std::vector<std::string> taken;
+  for (char digit = '1'; digit <= '9'; ++digit) {
+    taken.push_back(std::string("$mvtmp") + digit + "$.bat");
+    fs::create_directory(w.tmp + "/" + taken.back());
+  }
   write_file(w.def, "*exe\n\n#***\necho\n");
   ProcessResult result = w.run("game.lzh", w.env());
   EXPECT_EQ(result.exit_code, 255);
   EXPECT_EQ(result.out, temporary_file_message);
-  EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{"$mvtmp1$.bat"});
+  EXPECT_EQ(directory_names(w.tmp), taken);
   // The return to the starting drive runs "C:" through the interpreter; no hand-over.
   EXPECT_EQ(read_file(w.record).find("\n/C\n"), std::string::npos);
+}
+
+TEST(GenerationRun, ABatchFileNameThatCannotBeFreedPassesItsDigitOn) {
+  Workspace w;
+  fs::create_directory(w.tmp + "/$mvtmp1$.bat");
+  write_file(w.def, "*exe\n\n#***\necho\n");
+  ProcessResult result = w.run("game.lzh", w.env());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(read_file(w.record).find("\n" + w.tmp + "\\$mvtmp2$.bat\n"), std::string::npos);
+  EXPECT_EQ(directory_names(w.tmp),
+            (std::vector<std::string>{"$mvtmp1$.bat", "$mvtmp2$", "$mvtmp2$.bat"}));
+}
+
+// A shared work area: a batch file name planted beforehand, as a link to another file or
+// as a file of its own, is never written through; the batch file is a new file that only
+// its owner can read and write.
+TEST(GenerationRun, ThePlantedBatchFileIsReplacedNeverWrittenThrough) {
+  Workspace w;
+  write_file(w.def, "*exe\n\n#***\necho\n");
+  const std::string batch = w.tmp + "/$mvtmp1$.bat";
+  for (bool as_link : {true, false}) {
+    fs::remove_all(w.tmp + "/$mvtmp1$");
+    fs::remove(batch);
+    write_file(w.dir / "victim", "the victim's file\n");
+    if (as_link)
+      fs::create_symlink(w.dir / "victim", batch);
+    else
+      fs::create_hard_link(w.dir / "victim", batch);
+    ProcessResult result = w.run("game.lzh", w.env());
+    EXPECT_EQ(result.exit_code, 0) << as_link;
+    EXPECT_EQ(read_file(w.dir / "victim"), "the victim's file\n") << as_link;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(batch))) << as_link;
+    EXPECT_TRUE(read_file(batch).starts_with("@echo off\r\n")) << as_link;
+    EXPECT_EQ(fs::status(batch).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 TEST(GenerationRun, UndeclaredExtensionRemovesTheWorkDirectory) {

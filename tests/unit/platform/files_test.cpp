@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/text_file.h"
 
 #include "platform_fixture.h"
 
@@ -129,14 +130,48 @@ TEST_F(FindTest, DeleteFileRules) {
 }
 
 TEST_F(FindTest, MakeAndRemoveDirectory) {
-  EXPECT_TRUE(make_directory("NEW"));
+  EXPECT_EQ(make_directory("NEW"), Creation::created);
   EXPECT_TRUE(path_exists(dir + "/NEW"));
-  EXPECT_FALSE(make_directory("new")); // found as "NEW", which exists
-  EXPECT_FALSE(make_directory("missing\\child"));
+  EXPECT_EQ(make_directory("new"), Creation::name_taken);   // found as "NEW", which exists
+  EXPECT_EQ(make_directory("a.txt"), Creation::name_taken); // a file of that name
+  EXPECT_EQ(make_directory("missing\\child"), Creation::failed);
   EXPECT_FALSE(remove_directory("\\"));
   EXPECT_FALSE(remove_directory("c:\\work")); // not empty
   EXPECT_TRUE(remove_directory("new"));
   EXPECT_FALSE(path_exists(dir + "/NEW"));
+}
+
+TEST_F(FindTest, FreeNameRemovesTheEntryItselfNeverADirectory) {
+  std::string read_only = make_file("c/Work/locked.txt");
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  EXPECT_TRUE(free_name("missing"));
+  EXPECT_TRUE(free_name("LINK"));
+  EXPECT_FALSE(path_exists(dir + "/link"));
+  EXPECT_TRUE(path_exists(dir + "/A.TXT")); // the link went, not its target
+  EXPECT_TRUE(free_name("DIRLINK"));
+  EXPECT_TRUE(path_exists(root + "/outside"));
+  EXPECT_TRUE(free_name("locked.txt"));
+  EXPECT_FALSE(path_exists(read_only));
+  EXPECT_FALSE(free_name("Sub"));
+  EXPECT_TRUE(path_exists(dir + "/Sub"));
+  EXPECT_FALSE(free_name("NUL"));
+}
+
+TEST_F(FindTest, NewFilesAreCreatedExclusivelyNeverThroughALink) {
+  TextWriter writer;
+  EXPECT_FALSE(create_new_text_writer(writer, "A.TXT"));    // an existing file
+  EXPECT_FALSE(create_new_text_writer(writer, "link"));     // a link to one
+  EXPECT_FALSE(create_new_text_writer(writer, "dangling")); // a link to nothing
+  EXPECT_FALSE(path_exists(dir + "/nowhere"));
+  EXPECT_FALSE(create_new_text_writer(writer, "Sub"));
+  EXPECT_FALSE(create_new_text_writer(writer, "NUL"));
+  ASSERT_TRUE(create_new_text_writer(writer, "NEW.BAT"));
+  EXPECT_TRUE(write_text(writer, "@echo off\n"));
+  EXPECT_TRUE(close_text_writer(writer));
+  EXPECT_EQ(read_file(dir + "/NEW.BAT"), "@echo off\r\n");
+  struct stat info;
+  ASSERT_EQ(stat((dir + "/NEW.BAT").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(FindTest, RemoveDirectoryTreeNeverLeavesTheTree) {
