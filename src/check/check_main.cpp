@@ -10,7 +10,7 @@
 #include "check/member_listing.h"
 #include "check/run_explanation.h"
 #include "morvide_config.h"
-#include "platform/host_process.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ const char* const usage_text = "usage: morvide-check DEF [ARCHIVE]\n"
                                "       morvide-check --members ARCHIVE [DEF]\n";
 
 int usage() {
-  write_standard_error(usage_text);
+  console_write_error(usage_text);
   return 2;
 }
 
 int help() {
-  write_standard_output(
+  console_write(
       std::string(usage_text) +
       "Lints a DEF file. With an ARCHIVE, also explains which section a run of\n"
       "\"morvide ARCHIVE DEF\" would choose and why, and shows the batch file it would write,\n"
@@ -44,7 +44,7 @@ int lint(const std::string& program, const std::string& def_argument, bool& def_
     return 2;
   }
   std::vector<Finding> findings = lint_def(layout);
-  write_standard_output(format_findings(def_argument, findings));
+  console_write(format_findings(def_argument, findings));
   return findings_exit_code(findings);
 }
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   if (arguments.size() == 2 && arguments[1] == "--help")
     return help();
   if (arguments.size() == 2 && arguments[1] == "--version") {
-    write_standard_output("morvide-check (MORVIDE) " MORVIDE_VERSION "\n");
+    console_write("morvide-check (MORVIDE) " MORVIDE_VERSION "\n");
     return 0;
   }
   if (arguments.size() >= 2 && arguments[1] == "--members") {

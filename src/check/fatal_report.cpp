@@ -1,7 +1,6 @@
 #include "check/fatal_report.h"
 
 #include "platform/console.h"
-#include "platform/host_process.h"
 
 std::string fatal_error_english(FatalError error) {
   switch (error) {
@@ -20,7 +19,7 @@ std::string fatal_error_english(FatalError error) {
 }
 
 void report_fatal_error(FatalError error) {
-  write_standard_output("the run ends with a fatal error, exit code 255: " +
-                        fatal_error_english(error) + ". Its message:\n");
+  console_write("the run ends with a fatal error, exit code 255: " + fatal_error_english(error) +
+                ". Its message:\n");
   console_write(fatal_error_message(error));
 }

@@ -7,12 +7,12 @@
 #include "def/section_selection.h"
 #include "driver/preparation.h"
 #include "platform/binary_file.h"
-#include "platform/host_process.h"
+#include "platform/console.h"
 
 namespace {
 
 int fail(const std::string& text) {
-  write_standard_error("morvide-check: " + text + "\n");
+  console_write_error("morvide-check: " + text + "\n");
   return 2;
 }
 
@@ -39,8 +39,8 @@ int list_members(const std::string& program, const std::string& archive,
       return fail(fatal_error_english(error));
   }
   if (!state.is_lzh && !state.is_zip) {
-    write_standard_error("morvide-check: the run lists no members: the archive path holds "
-                         "neither \".lzh\" nor \".zip\"\n");
+    console_write_error("morvide-check: the run lists no members: the archive path holds "
+                        "neither \".lzh\" nor \".zip\"\n");
     return 0;
   }
   // A lister that cannot open the archive writes no members: say so instead of listing none.
@@ -62,6 +62,6 @@ int list_members(const std::string& program, const std::string& archive,
   std::string names;
   for (const std::string& name : state.members.names)
     names += shown_text(name) + "\n";
-  write_standard_output(names);
+  console_write(names);
   return 0;
 }

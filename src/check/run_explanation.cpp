@@ -12,10 +12,10 @@
 #include "def/section_selection.h"
 #include "driver/generation_run.h"
 #include "driver/preparation.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/host_files.h"
-#include "platform/host_process.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
   error = work_directory_problem(state, why);
   if (error != FatalError::none) {
     close_def_file(state.def_file);
-    write_standard_output(text + "the run stops before it chooses a section: " + why + "\n");
+    console_write(text + "the run stops before it chooses a section: " + why + "\n");
     report_fatal_error(error);
     return 2;
   }
@@ -161,9 +161,9 @@ int explain_run(const std::string& program, const std::string& def_argument,
   TemporaryListing listing;
   if (state.is_zip && !start_temporary_listing(listing, state)) {
     close_def_file(state.def_file);
-    write_standard_output(text);
-    write_standard_error("morvide-check: no temporary directory can be made for the listing "
-                         "file, so the run cannot be explained\n");
+    console_write(text);
+    console_write_error("morvide-check: no temporary directory can be made for the listing "
+                        "file, so the run cannot be explained\n");
     return 2;
   }
   SectionChoice choice = process_sections(state);
@@ -184,24 +184,24 @@ int explain_run(const std::string& program, const std::string& def_argument,
     if (error == FatalError::temporary_file)
       text += "the listing file cannot be read: the lister " + quoted(state.archiver) +
               " did not write it\n";
-    write_standard_output(text);
+    console_write(text);
     report_fatal_error(error);
     return 2;
   }
   if (!choice.chosen) {
-    write_standard_output(text + "no section is chosen: the run writes no batch file, removes "
-                                 "its work directory and ends with exit code 0\n");
+    console_write(text + "no section is chosen: the run writes no batch file, removes "
+                         "its work directory and ends with exit code 0\n");
     return 0;
   }
   text += "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
   write_cleanup_line(state.batch_file, def_argument);
   if (!close_batch_sink(state.batch_file)) {
     // A value that would break its batch line ends the run as it ends the real one.
-    write_standard_output(text + "the batch file cannot be written: a line would hold a line "
-                                 "break, carriage return or Ctrl-Z from a value\n");
+    console_write(text + "the batch file cannot be written: a line would hold a line "
+                         "break, carriage return or Ctrl-Z from a value\n");
     report_fatal_error(FatalError::temporary_file);
     return 2;
   }
-  write_standard_output(text + batch_text_shown(state));
+  console_write(text + batch_text_shown(state));
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "command/dos_machine_drives.h"
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
@@ -137,7 +138,7 @@ int program_result(const std::string& name, const MachineFiles& files) {
     std::string log;
     read_host_file(files.log, log);
     print_message(name + ": the DOS machine ended without running it; its messages:");
-    write_standard_error(log);
+    console_write_error(log);
     return 1;
   }
   if (result[0] != 'R')

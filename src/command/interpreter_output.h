@@ -1,6 +1,6 @@
 #pragma once
-// What the interpreter shows: text on standard output (text that is not valid UTF-8 is
-// Shift-JIS and goes through the console conversion), messages on standard error.
+// What the interpreter shows: text on standard output, messages on standard error, both
+// through the console (Shift-JIS shown as UTF-8 on a terminal that takes it).
 #include <string>
 
 void print_text(const std::string& text);

@@ -12,6 +12,7 @@
 #include "command/interpreter_output.h"
 #include "morvide_config.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
@@ -84,11 +85,11 @@ int main(int argc, char** argv) {
   initialize_command_state(state);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!arguments.empty() && arguments[0] == "--help") {
-    write_standard_output(help_text);
+    console_write(help_text);
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
-    write_standard_output("mvcommand (MORVIDE) " MORVIDE_VERSION "\n");
+    console_write("mvcommand (MORVIDE) " MORVIDE_VERSION "\n");
     return 0;
   }
   for (size_t i = 0; i < arguments.size(); ++i) {

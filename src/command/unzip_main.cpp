@@ -13,6 +13,7 @@
 #include "command/unzip_command.h"
 #include "command/zip_directory.h"
 #include "command/zip_listing.h"
+#include "platform/console.h"
 #include "platform/host_process.h"
 #include "platform/process.h"
 
@@ -50,7 +51,7 @@ void write_listing_part(const std::string& part, ListingTarget target) {
   if (target == ListingTarget::terminal)
     print_text(part);
   else
-    write_standard_output(part);
+    console_write(part);
 }
 
 // The listing, always written (without members when the archive could not be read), so

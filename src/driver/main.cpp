@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   FatalError error = run_morvide(state, arguments);
   if (error != FatalError::none) {
-    console_write(fatal_error_message(error));
+    console_write_following_locale(fatal_error_message(error));
     return 255;
   }
   return 0;

@@ -1,35 +1,68 @@
 #include "platform/console.h"
 
 #include <iconv.h>
+#include <langinfo.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <clocale>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/ascii_case.h"
+#include "platform/dos_path.h"
+#include "platform/handle_io.h"
 
 namespace {
 
-bool locale_is_utf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && value[0] != '\0') {
-      std::string locale = lower_ascii(value);
-      return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
-    }
-  }
-  return false;
+// Above this, the buffer is written out without waiting for a flush.
+constexpr size_t buffer_limit = 64 * 1024;
+
+struct ConsoleState {
+  std::string buffer; // standard output not yet written
+  bool exit_flush_registered = false;
+  std::optional<bool> takes_utf8;                      // what the terminal takes
+  std::optional<bool> output_terminal, error_terminal; // where the streams go
+};
+
+ConsoleState& console() {
+  static ConsoleState state;
+  return state;
 }
 
-bool console_wants_utf8() {
-  const char* forced = std::getenv("MORVIDE_CONSOLE");
-  std::string mode = forced ? lower_ascii(forced) : "";
-  if (mode == "utf-8")
-    return true;
-  if (mode == "sjis")
-    return false;
-  return isatty(STDOUT_FILENO) && locale_is_utf8();
+// The locale's character set, as the C library names it after setlocale(LC_CTYPE, "").
+// The program's own locale stays "C" afterwards: nothing else may start to read bytes by a
+// multibyte character set.
+bool locale_is_utf8() {
+  const char* previous = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = previous ? previous : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "")) {
+    std::string codeset = lower_ascii(nl_langinfo(CODESET));
+    utf8 = codeset == "utf-8" || codeset == "utf8";
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+bool terminal_takes_utf8() {
+  ConsoleState& state = console();
+  if (!state.takes_utf8) {
+    const char* forced = std::getenv("MORVIDE_CONSOLE");
+    std::string mode = forced ? lower_ascii(forced) : "";
+    if (mode == "utf-8" || mode == "utf8")
+      state.takes_utf8 = true;
+    else if (mode == "sjis")
+      state.takes_utf8 = false;
+    else
+      state.takes_utf8 = locale_is_utf8();
+  }
+  return *state.takes_utf8;
+}
+
+bool is_terminal(std::optional<bool>& cached, int handle) {
+  if (!cached)
+    cached = isatty(handle) == 1;
+  return *cached;
 }
 
 // The text converted from Shift-JIS (code page 932) to UTF-8, or nothing when it fails.
@@ -51,14 +84,56 @@ std::optional<std::string> sjis_to_utf8(const std::string& sjis_text) {
   return output;
 }
 
+// The bytes to write: converted when `convert` holds and the text is not UTF-8 already; a
+// text that does not convert is written as it is.
+std::string shown(const std::string& text, bool convert) {
+  if (!convert || is_valid_utf8(text))
+    return text;
+  std::optional<std::string> converted = sjis_to_utf8(text);
+  return converted ? *converted : text;
+}
+
+void write_buffer() {
+  ConsoleState& state = console();
+  if (!state.buffer.empty())
+    write_all(STDOUT_FILENO, state.buffer);
+  state.buffer.clear();
+}
+
+void buffer_output(const std::string& bytes) {
+  ConsoleState& state = console();
+  if (!state.exit_flush_registered) {
+    std::atexit(write_buffer);
+    state.exit_flush_registered = true;
+  }
+  state.buffer += bytes;
+  if (state.buffer.size() > buffer_limit)
+    write_buffer();
+}
+
 } // namespace
 
-void console_write(const std::string& sjis_text) {
-  std::string bytes = sjis_text;
-  if (console_wants_utf8()) {
-    if (std::optional<std::string> converted = sjis_to_utf8(sjis_text))
-      bytes = *converted;
-  }
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
+void console_write(const std::string& text) {
+  ConsoleState& state = console();
+  buffer_output(
+      shown(text, is_terminal(state.output_terminal, STDOUT_FILENO) && terminal_takes_utf8()));
+}
+
+void console_write_error(const std::string& text) {
+  ConsoleState& state = console();
+  write_buffer();
+  write_all(STDERR_FILENO,
+            shown(text, is_terminal(state.error_terminal, STDERR_FILENO) && terminal_takes_utf8()));
+}
+
+void console_write_following_locale(const std::string& text) {
+  buffer_output(shown(text, terminal_takes_utf8()));
+}
+
+void console_flush() {
+  write_buffer();
+  ConsoleState& state = console();
+  state.takes_utf8.reset();
+  state.output_terminal.reset();
+  state.error_terminal.reset();
 }

@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/argument_pointers.h"
+#include "platform/console.h"
 #include "platform/handle_io.h"
 #include "platform/split_text.h"
 
@@ -93,8 +93,7 @@ int run_host_program(const HostProgramRun& run) {
   }
   if (!run.working_directory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, run.working_directory.c_str());
-  std::fflush(stdout);
-  std::fflush(stderr);
+  console_flush();
   pid_t child;
   int spawned =
       posix_spawn(&child, run.host_path.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -164,17 +163,8 @@ bool standard_output_is_terminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
-void write_standard_output(const std::string& bytes) {
-  std::fflush(stdout);
-  write_all(STDOUT_FILENO, bytes);
-}
-
-void write_standard_error(const std::string& bytes) {
-  std::fflush(stderr);
-  write_all(STDERR_FILENO, bytes);
-}
-
 bool read_standard_input_line(std::string& line) {
+  console_flush();
   line.clear();
   bool any = false;
   char byte;
@@ -193,6 +183,7 @@ bool read_standard_input_line(std::string& line) {
 }
 
 void wait_for_key() {
+  console_flush();
   if (!standard_input_is_terminal())
     return;
   termios saved;
@@ -216,8 +207,8 @@ bool redirect_stream(StreamRedirection& redirection, int stream, int handle) {
     return false;
   if (saved < 0)
     saved = closed_stream;
-  if (stream == STDOUT_FILENO)
-    std::fflush(stdout);
+  if (stream == STDOUT_FILENO || stream == STDERR_FILENO)
+    console_flush();
   if (dup2(handle, stream) < 0) {
     if (saved >= 0)
       close(saved);
@@ -231,8 +222,8 @@ bool redirect_stream(StreamRedirection& redirection, int stream, int handle) {
 void restore_stream(StreamRedirection& redirection) {
   if (redirection.stream < 0)
     return;
-  if (redirection.stream == STDOUT_FILENO)
-    std::fflush(stdout);
+  if (redirection.stream == STDOUT_FILENO || redirection.stream == STDERR_FILENO)
+    console_flush();
   if (redirection.saved == closed_stream) {
     close(redirection.stream);
   } else {

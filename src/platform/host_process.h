@@ -43,10 +43,6 @@ std::vector<std::string> environment_entries();
 bool standard_input_is_terminal();
 bool standard_output_is_terminal();
 
-// Bytes to standard output or standard error, as they are.
-void write_standard_output(const std::string& bytes);
-void write_standard_error(const std::string& bytes);
-
 // The next line of standard input without its line end (CR dropped). False at the end.
 bool read_standard_input_line(std::string& line);
 

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/argument_pointers.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
@@ -65,7 +65,7 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
   const char* previous = std::getenv("MORVIDE_DRIVE");
   std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
   setenv("MORVIDE_DRIVE", drive_letter(current_drive()).c_str(), 1);
-  std::fflush(stdout);
+  console_flush();
   for (const std::string& candidate : candidates) {
     HostPath program = translate_path(candidate);
     if (program.valid && program.device == DosDevice::none)

@@ -4,8 +4,10 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -67,8 +69,10 @@ static std::string read_all(int fd) {
   return text;
 }
 
-ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env,
-                          const std::string& cwd) {
+namespace {
+
+// The environment of this process changed by `env`, as "NAME=value" texts.
+std::vector<std::string> child_environment(const EnvChanges& env) {
   std::map<std::string, std::string> merged;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
@@ -85,38 +89,67 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
   std::vector<std::string> env_texts;
   for (const auto& [name, value] : merged)
     env_texts.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (auto& text : env_texts)
-    envp.push_back(text.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (auto& text : args)
-    argp.push_back(text.data());
-  argp.push_back(nullptr);
+  return env_texts;
+}
 
-  int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
-    throw std::runtime_error("pipe failed");
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (auto& text : texts)
+    result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// Spawns the program with standard output on `out` and standard error on `err` (the
+// descriptors `close_in_child` closed there), then closes `out` and `err` here.
+pid_t spawn_child(const std::vector<std::string>& argv, const EnvChanges& env,
+                  const std::string& cwd, int out, int err, const std::vector<int>& close_in_child,
+                  std::string& error) {
+  std::vector<std::string> env_texts = child_environment(env);
+  std::vector<char*> envp = pointers(env_texts);
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp = pointers(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-  posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  for (int fd : close_in_child)
+    posix_spawn_file_actions_addclose(&actions, fd);
   if (!cwd.empty())
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid;
   int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  ProcessResult result;
+  close(out);
+  if (err != out)
+    close(err);
   if (spawned != 0) {
+    error = std::string("spawn failed: ") + std::strerror(spawned);
+    return -1;
+  }
+  return pid;
+}
+
+int wait_for_exit(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env,
+                          const std::string& cwd) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+    throw std::runtime_error("pipe failed");
+  ProcessResult result;
+  pid_t pid =
+      spawn_child(argv, env, cwd, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]}, result.err);
+  if (pid < 0) {
     close(out_pipe[0]);
     close(err_pipe[0]);
-    result.err = std::string("spawn failed: ") + std::strerror(spawned);
     return result;
   }
   std::string err_text;
@@ -126,9 +159,35 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
   close(out_pipe[0]);
   close(err_pipe[0]);
   result.err = err_text;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exit_code = wait_for_exit(pid);
+  return result;
+}
+
+ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, const EnvChanges& env,
+                                      const std::string& cwd) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  if (terminal < 0)
+    throw std::runtime_error("no pseudo-terminal");
+  termios settings;
+  tcgetattr(terminal, &settings);
+  cfmakeraw(&settings); // bytes as they are: no CR added before LF
+  tcsetattr(terminal, TCSANOW, &settings);
+  ProcessResult result;
+  pid_t pid = spawn_child(argv, env, cwd, terminal, terminal, {master}, result.err);
+  if (pid >= 0) {
+    // Read until the last holder of the terminal has closed it (EIO on Linux).
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(master, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
+      if (got > 0)
+        result.out.append(chunk, static_cast<size_t>(got));
+    }
+    result.exit_code = wait_for_exit(pid);
+  }
+  close(master);
   return result;
 }
 

@@ -33,6 +33,10 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 // test's environment changed by `env`, standard input from /dev/null, and waits.
 ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env = {},
                           const std::string& cwd = "");
+// The same with standard output and standard error on one terminal (a pseudo-terminal
+// that passes bytes as they are): `out` holds what the terminal showed, `err` stays empty.
+ProcessResult run_program_on_terminal(const std::vector<std::string>& argv,
+                                      const EnvChanges& env = {}, const std::string& cwd = "");
 
 // Paths of the built programs.
 std::string program_path(const std::string& name);    // bin/NAME

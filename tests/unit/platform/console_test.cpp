@@ -1,9 +1,12 @@
+// The console rule, in this process: what reaches standard output for each locale,
+// MORVIDE_CONSOLE value and kind of standard output (a terminal or a pipe).
 #include "platform/console.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 
-#include <cstdio>
+#include <clocale>
 
 #include "platform_fixture.h"
 
@@ -12,12 +15,14 @@ namespace {
 const std::string sjis_test = "\x83\x65\x83\x58\x83\x67";             // テスト
 const std::string utf8_test = "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"; // テスト
 
-// What console_write sends to standard output when that is the descriptor `target`.
-std::string written_to(int target, int reader, const std::string& text) {
-  std::fflush(stdout);
+// What `write` sends to standard output when that is the descriptor `target`.
+std::string written_to(int target, int reader, void (*write)(const std::string&),
+                       const std::string& text) {
+  console_flush();
   int saved = dup(STDOUT_FILENO);
   dup2(target, STDOUT_FILENO);
-  console_write(text);
+  write(text);
+  console_flush();
   dup2(saved, STDOUT_FILENO);
   close(saved);
   std::string bytes;
@@ -32,58 +37,105 @@ std::string written_to(int target, int reader, const std::string& text) {
   return bytes;
 }
 
-using ConsoleTest = PlatformTest;
+class ConsoleTest : public PlatformTest {
+protected:
+  int master = -1;   // the terminal's other end, where its output is read
+  int terminal = -1; // a terminal for standard output
+  int pipe_ends[2] = {-1, -1};
 
-TEST_F(ConsoleTest, PipeGetsShiftJisUnlessForced) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  set_env("LANG", "ja_JP.UTF-8");
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
-  unsetenv("MORVIDE_CONSOLE");
-  EXPECT_EQ(written_to(ends[1], ends[0], sjis_test), sjis_test); // not a terminal
-  set_env("MORVIDE_CONSOLE", "utf-8");
-  EXPECT_EQ(written_to(ends[1], ends[0], sjis_test), utf8_test);
-  EXPECT_EQ(written_to(ends[1], ends[0], "ERROR:\x83"), "ERROR:\x83"); // cut: raw bytes
-  set_env("MORVIDE_CONSOLE", "sjis");
-  EXPECT_EQ(written_to(ends[1], ends[0], sjis_test), sjis_test);
-  close(ends[0]);
-  close(ends[1]);
+  void SetUp() override {
+    PlatformTest::SetUp();
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios settings;
+    tcgetattr(terminal, &settings);
+    cfmakeraw(&settings); // bytes as they are: no CR added before LF
+    tcsetattr(terminal, TCSANOW, &settings);
+    ASSERT_EQ(pipe(pipe_ends), 0);
+  }
+  void TearDown() override {
+    for (int fd : {terminal, master, pipe_ends[0], pipe_ends[1]})
+      close(fd);
+    PlatformTest::TearDown();
+  }
+  std::string shown(bool on_terminal, void (*write)(const std::string&), const std::string& text) {
+    return on_terminal ? written_to(terminal, master, write, text)
+                       : written_to(pipe_ends[1], pipe_ends[0], write, text);
+  }
+};
+
+void plain_write(const std::string& text) {
+  console_write(text);
+}
+void locale_write(const std::string& text) {
+  console_write_following_locale(text);
 }
 
-TEST_F(ConsoleTest, TerminalFollowsTheLocale) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  unsetenv("MORVIDE_CONSOLE");
-  const struct {
-    const char* lc_all;
-    const char* lc_ctype;
-    const char* lang;
-    bool converted;
-  } cases[] = {
-      {"", "", "ja_JP.UTF-8", true},
-      {"", "", "C.utf8", true},
-      {"C", "", "ja_JP.UTF-8", false},
-      {"", "ja_JP.SJIS", "en_US.UTF-8", false},
-      {"", "", "", false},
-      {"EN_US.Utf-8", "C", "C", true},
-  };
-  for (const auto& item : cases) {
+struct ConsoleCase {
+  const char* lc_all;
+  const char* lc_ctype;
+  const char* lang;
+  const char* morvide_console; // nullptr: unset
+  bool on_terminal;
+  bool fatal_message; // written as the run's fatal messages are
+  bool converted;
+};
+
+// The machine need not have any locale but C and C.UTF-8, which Debian always has.
+const ConsoleCase console_cases[] = {
+    {"", "", "C.UTF-8", nullptr, true, false, true},
+    {"", "", "C.utf8", nullptr, true, false, true},
+    {"C", "", "C.UTF-8", nullptr, true, false, false}, // LC_ALL comes first
+    {"", "C.UTF-8", "C", nullptr, true, false, true},  // then LC_CTYPE
+    {"", "C", "C.UTF-8", nullptr, true, false, false},
+    {"", "", "", nullptr, true, false, false},
+    {"", "", "xx_NO.UTF-8", nullptr, true, false, false}, // a locale the host lacks is C
+    {"C", "", "", "utf-8", true, false, true},
+    {"C", "", "", "UTF-8", true, false, true},
+    {"", "", "C.UTF-8", "sjis", true, false, false},
+    {"", "", "C.UTF-8", "", true, false, true},        // empty: the locale decides
+    {"", "", "C.UTF-8", nullptr, false, false, false}, // a pipe is data
+    {"C", "", "", "utf-8", false, false, false},
+    {"", "", "C.UTF-8", nullptr, false, true, true}, // the fatal messages follow the locale
+    {"C", "", "", nullptr, false, true, false},
+    {"C", "", "", "utf-8", false, true, true},
+    {"", "", "C.UTF-8", "sjis", false, true, false},
+    {"", "", "C.UTF-8", nullptr, true, true, true},
+};
+
+TEST_F(ConsoleTest, ConvertsShiftJisOnlyWhereTheRuleSays) {
+  for (const ConsoleCase& item : console_cases) {
     set_env("LC_ALL", item.lc_all);
     set_env("LC_CTYPE", item.lc_ctype);
     set_env("LANG", item.lang);
-    EXPECT_EQ(written_to(terminal, master, sjis_test), item.converted ? utf8_test : sjis_test)
-        << item.lc_all << "|" << item.lc_ctype << "|" << item.lang;
+    if (item.morvide_console)
+      set_env("MORVIDE_CONSOLE", item.morvide_console);
+    else
+      unsetenv("MORVIDE_CONSOLE");
+    EXPECT_EQ(shown(item.on_terminal, item.fatal_message ? locale_write : plain_write, sjis_test),
+              item.converted ? utf8_test : sjis_test)
+        << item.lc_all << "|" << item.lc_ctype << "|" << item.lang << "|"
+        << (item.morvide_console ? item.morvide_console : "(unset)") << "|"
+        << (item.on_terminal ? "terminal" : "pipe") << (item.fatal_message ? "|fatal" : "");
   }
-  set_env("MORVIDE_CONSOLE", "sjis");
-  set_env("LANG", "ja_JP.UTF-8");
-  EXPECT_EQ(written_to(terminal, master, sjis_test), sjis_test);
-  close(terminal);
-  close(master);
+}
+
+TEST_F(ConsoleTest, Utf8AndUnconvertibleTextPassAsTheyAre) {
+  set_env("LC_ALL", "C.UTF-8");
+  unsetenv("MORVIDE_CONSOLE");
+  EXPECT_EQ(shown(true, plain_write, utf8_test + " ok\n"), utf8_test + " ok\n");
+  EXPECT_EQ(shown(true, plain_write, "ERROR:\x83"), "ERROR:\x83"); // cut: raw bytes
+  EXPECT_EQ(shown(true, plain_write, "ascii only\n"), "ascii only\n");
+}
+
+TEST_F(ConsoleTest, TheProgramsOwnLocaleStaysC) {
+  set_env("LC_ALL", "C.UTF-8");
+  written_to(terminal, master, plain_write, sjis_test);
+  EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
 }
 
 } // namespace
