@@ -121,7 +121,19 @@ TEST(LzhCycle, TheBundledExample) {
                                   source_path("examples"));
   EXPECT_EQ(zip.exit_code, 0) << zip.err;
   EXPECT_NE(zip.out.find("Hello from inside a ZIP archive."), std::string::npos) << zip.out;
+  // The MS-DOS program runs in the DOS machine (the real dosbox, headless).
+  ProcessResult dos = run_program({program_path("morvide"), "hello.lzh", "example.def"}, c.env(),
+                                  source_path("examples"));
+  EXPECT_EQ(dos.exit_code, 0) << dos.err;
+  EXPECT_NE(dos.out.find("ERRORLEVEL 7 and wrote HELLO.TXT: ----\n"
+                         "Hello from HELLO.EXE, an MS-DOS program in the DOS machine.\r\n"
+                         "My command line: /greet HELLO.TXT\r\nMy current directory: C:\\\r\n"),
+            std::string::npos)
+      << dos.out << dos.err;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
+  // The archive's program is the one its source beside it makes.
+  ProcessResult member = run_program({"/usr/bin/lhasa", "-pq", source_path("examples/hello.lzh")});
+  EXPECT_EQ(member.out, read_file(test_tool_path("HELLO.EXE")));
 }
 
 TEST(LzhCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
