@@ -1,29 +1,26 @@
 #pragma once
-// The words of an unzip command line, for the unzip adapter: the archive (the first word
-// that is not an option, even one that begins with '-' such as "-x.zip") and the directory after "-d" are DOS paths; the rest pass as
-// written. "-l" or "-v" before the archive asks for a listing.
+// The Info-ZIP unzip command forms that DEF files and the lister use, for the unzip
+// adapter: "unzip [-options] ARCHIVE [PATTERNS...] [-x EXCLUDED...] [-d DIRECTORY]". The
+// archive is the first word that is not an option, even one that begins with '-' such as
+// "-x.zip"; it and the directory are DOS paths. Options: -l and -v list, -o replaces
+// existing files, -n keeps them, -j leaves out stored directories, -q is quiet; letters may
+// be combined ("-qo"); others are accepted and ignored.
 #include <string>
 #include <vector>
 
 struct UnzipCommand {
-  std::vector<std::string> words; // the words, archive and "-d" directory as host paths
   bool listing = false;
-  std::string archive_word;          // the archive as written (empty when none was named)
-  std::string archive;               // its host path
-  size_t archive_index = 0;          // its place in `words`
-  std::vector<std::string> patterns; // the words after the archive, as written
+  bool replace_existing = false;    // -o
+  bool keep_existing = false;       // -n
+  bool without_directories = false; // -j
+  bool quiet = false;
+  std::string archive_word;            // the archive as written (empty when none was named)
+  std::string destination_word;        // the "-d" directory as written
   std::vector<std::string> selection;  // the member patterns before "-x"
   std::vector<std::string> exclusions; // those after it
-  bool excluding = false;              // "-x" was met
 };
 
 UnzipCommand parse_unzip_command(const std::vector<std::string>& words);
-
-// Member patterns written as on MS-DOS (member_patterns.h) for Info-ZIP, which matches
-// names exactly: each pattern after the archive that matches names in `names` (the
-// archive's members) becomes those names, each as an Info-ZIP pattern that matches just
-// that name; options and a pattern that matches none stay as written.
-void use_member_names(UnzipCommand& command, const std::vector<std::string>& names);
 
 // True when a member is selected: it matches a pattern (any member when there is none)
 // and no exclusion, the MS-DOS way (member_patterns.h).

@@ -74,11 +74,12 @@ bool take_zip64_end_record(const ByteRangeReader& read, const std::string& tail,
   if (le32(tail, locator) != zip64_locator_signature)
     return true;
   uint64_t record_offset = le64(tail, locator + 8);
-  if (record_offset > place.end_record - zip64_locator_size - zip64_end_record_size)
+  const uint64_t locator_offset = place.end_record - zip64_locator_size;
+  if (locator_offset < zip64_end_record_size ||
+      record_offset > locator_offset - zip64_end_record_size)
     return false;
   std::string record;
-  if (!read(record_offset, zip64_end_record_size, record) ||
-      le32(record, 0) != zip64_end_signature)
+  if (!read(record_offset, zip64_end_record_size, record) || le32(record, 0) != zip64_end_signature)
     return false;
   place.end_record = record_offset;
   place.count = le64(record, 32);

@@ -1,5 +1,6 @@
 #include "command/zip_listing.h"
 
+#include "command/member_path.h"
 
 namespace {
 
@@ -42,19 +43,12 @@ void append_member_columns(std::string& listing, const ZipEntry& entry) {
 } // namespace
 
 std::string listed_name(const std::string& name, ListingTarget target) {
-  std::string shown;
-  shown.reserve(name.size());
-  for (char c : name) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (target == ListingTarget::terminal && (byte < 0x20 || byte == 0x7F)) {
-      shown += '^';
-      shown += byte == 0x7F ? '?' : static_cast<char>(byte + 0x40);
-    } else if (target == ListingTarget::data &&
-               (c == '\n' || c == '\r' || c == '\x1A' || c == '\0')) {
-      shown += replacement;
-    } else {
-      shown += c;
-    }
+  if (target == ListingTarget::terminal)
+    return shown_member_name(name);
+  std::string shown = name;
+  for (char& c : shown) {
+    if (c == '\n' || c == '\r' || c == '\x1A' || c == '\0')
+      c = replacement;
   }
   return shown;
 }

@@ -7,6 +7,7 @@
 
 #include "support/test_support.h"
 #include "support/work_area.h"
+#include "support/zip_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -155,5 +156,36 @@ TEST(ZipCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
   EXPECT_NE(result.out.find(" Readme\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("game.exe"), std::string::npos) << result.out;
   EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"slot1.sav"}));
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(ZipCycle, ShiftJisNameIsTheSameBytesFromListToHostFile) {
+  ZipCycle c;
+  // "説明書.TXT" stored as Shift-JIS by an MS-DOS zipper, without the UTF-8 flag.
+  const std::string name = "\x90\xe0\x96\xbe\x8f\x91.TXT";
+  write_file(c.dir / "manual.zip",
+             zip_archive({{name, "read the manual\r\n"}, {"GAME.EXE", "MZ"}}));
+  ProcessResult result = c.run("manual.zip", "*txt,exe\n\n#txt=1\nunzip $F -d $T > NUL\n"
+                                             "echo member $C\ncd $T\ntype $C\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("member " + name), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("read the manual"), std::string::npos) << result.out << result.err;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(ZipCycle, ALinkInOneArchiveCannotCarryAnotherOutside) {
+  ZipCycle c;
+  std::string outside = c.dir / "outside";
+  fs::create_directories(outside);
+  ZipMember link{"lnk", outside};
+  link.made_by = 0x0314;
+  link.external_attributes = 0120777u << 16;
+  std::string inner = zip_archive({{"lnk/EVIL.TXT", "evil"}});
+  write_file(c.dir / "outer.zip", zip_archive({link, {"INNER.ZIP", inner}, {"README.TXT", "r"}}));
+  ProcessResult result = c.run(
+      "outer.zip", "*txt,zip\n\n#zip=1\nunzip $F -d $T > NUL\ncd $T\nunzip INNER.ZIP > NUL\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("lnk"), std::string::npos) << result.err;
+  EXPECT_TRUE(directory_names(outside).empty());
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }

@@ -13,9 +13,10 @@ void append_fields(std::string& bytes, const ZipMember& member) {
   append_le16(bytes, member.method);
   append_le16(bytes, dos_time);
   append_le16(bytes, dos_date);
-  append_le32(bytes, zip_crc32(member.data));
+  const std::string& unpacked = member.method == 0 ? member.data : member.unpacked;
+  append_le32(bytes, zip_crc32(unpacked));
   append_le32(bytes, static_cast<uint32_t>(member.data.size()));
-  append_le32(bytes, static_cast<uint32_t>(member.data.size()));
+  append_le32(bytes, static_cast<uint32_t>(unpacked.size()));
   append_le16(bytes, static_cast<uint16_t>(member.name.size()));
   append_le16(bytes, 0); // extra field
 }

@@ -13,6 +13,7 @@ struct ZipMember {
   uint16_t method = 0;              // 0: stored
   uint16_t made_by = 0x0014;        // high byte 0: MS-DOS
   uint32_t external_attributes = 0; // high 16 bits: Unix mode where made_by says Unix
+  std::string unpacked = {};        // for compressed data: what it unpacks to (CRC, size)
 };
 
 // Local headers and data, the central directory and the end record, behind `leading`.

@@ -1,5 +1,7 @@
 // The lha and unzip adapters with the real lhasa and Info-ZIP unzip, reached through
 // mvcommand as a batch file reaches them.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "archive/zip_lister.h"
@@ -326,12 +328,144 @@ TEST_F(AdapterTest, UnzipMemberPatternsMatchAsOnMsDos) {
   EXPECT_NE(unmatched.err.find("nothing.*"), std::string::npos) << unmatched.err;
 }
 
-TEST_F(AdapterTest, MissingUnzipGivesOneClearLine) {
-  make_zip("demo.zip", {"GAME.EXE"});
+// A member made on Unix with the given mode bits.
+ZipMember unix_zip_member(const std::string& name, const std::string& data, uint32_t mode) {
+  ZipMember member{name, data};
+  member.made_by = 0x0314;
+  member.external_attributes = mode << 16;
+  return member;
+}
+
+TEST_F(AdapterTest, UnzipRefusesWhatAnArchiveMayNotWrite) {
+  make_file("outside/keep.txt", "outside");
+  make_file("c/work/out/EXISTS.TXT", "old");
+  write_file(work + "/hostile.zip", zip_archive({{"/abs.txt", "a"},
+                                                 {"C:drive.txt", "d"},
+                                                 {"../up.txt", "u"},
+                                                 {"sub\\..\\..\\up2.txt", "u"},
+                                                 unix_zip_member("lnk", root + "/outside", 0120777),
+                                                 unix_zip_member("fifo", "", 0010644),
+                                                 unix_zip_member("device", "", 0020644),
+                                                 {"EXISTS.TXT", "new"},
+                                                 {"GOOD.TXT", "good"}}));
+  ProcessResult result = run_command({"unzip -q hostile.zip -d out"});
+  EXPECT_NE(result.exit_code, 0);
+  for (const char* name : {"/abs.txt", "C:drive.txt", "../up.txt", "sub\\..\\..\\up2.txt", "lnk",
+                           "fifo", "device", "EXISTS.TXT"})
+    EXPECT_NE(result.err.find(std::string("unzip: ") + name + ": "), std::string::npos) << name;
+  EXPECT_EQ(files_below(work + "/out"), (std::vector<std::string>{"EXISTS.TXT", "GOOD.TXT"}));
+  EXPECT_EQ(read_file(work + "/out/EXISTS.TXT"), "old");
+  EXPECT_EQ(directory_names(root + "/outside"), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(directory_names(work), (std::vector<std::string>{"hostile.zip", "out"}));
+
+  // -n keeps the file without a word, -o replaces it.
+  write_file(work + "/plain.zip", zip_archive({{"EXISTS.TXT", "new"}}));
+  result = run_command({"unzip -q -n plain.zip -d out"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_file(work + "/out/EXISTS.TXT"), "old");
+  result = run_command({"unzip -qo plain.zip -d out"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(read_file(work + "/out/EXISTS.TXT"), "new");
+}
+
+TEST_F(AdapterTest, UnzipNeverWritesThroughALinkAlreadyThere) {
+  make_dir("outside");
+  make_dir("c/work/out");
+  std::filesystem::create_directory_symlink(root + "/outside", work + "/out/lnk");
+  std::filesystem::create_symlink(root + "/outside/file.txt", work + "/out/file.txt");
+  write_file(work + "/through.zip", zip_archive({{"lnk/EVIL.TXT", "evil"}, {"file.txt", "evil"}}));
+  ProcessResult result = run_command({"unzip -qo through.zip -d out"});
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("lnk/EVIL.TXT"), std::string::npos) << result.err;
+  EXPECT_TRUE(directory_names(root + "/outside").empty());
+  // -o replaced the link itself by a file; its target was never written.
+  EXPECT_EQ(read_file(work + "/out/file.txt"), "evil");
+  EXPECT_FALSE(std::filesystem::is_symlink(work + "/out/file.txt"));
+}
+
+TEST_F(AdapterTest, UnzipPermissionsNeverComeFromTheArchive) {
+  ZipMember read_only{"RDONLY.TXT", "r"};
+  read_only.external_attributes = 0x01;
+  write_file(work + "/modes.zip",
+             zip_archive({read_only, unix_zip_member("setuid.sh", "s", 0104755),
+                          unix_zip_member("locked.txt", "l", 0100444)}));
+  ProcessResult result = run_command({"unzip -q modes.zip"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  auto mode_of = [this](const std::string& name) {
+    struct stat info;
+    EXPECT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+  };
+  EXPECT_EQ(mode_of("RDONLY.TXT") & 0222, 0u);
+  EXPECT_EQ(mode_of("locked.txt") & 0222, 0u);
+  EXPECT_EQ(mode_of("setuid.sh") & 07111, 0u);
+  EXPECT_NE(mode_of("setuid.sh") & 0200, 0u);
+}
+
+TEST_F(AdapterTest, UnzipEncryptedAndDamagedMembersFailAloneWithAReason) {
+  ZipMember encrypted{"SECRET.TXT", "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c"
+                                    "data"};
+  encrypted.flags = 0x0001;
+  std::string archive = zip_archive({encrypted, {"BROKEN.TXT", "broken data"}, {"FINE.TXT", "ok"}});
+  archive[archive.find("broken data")] = 'B'; // the stored CRC no longer fits
+  write_file(work + "/bad.zip", archive);
+  ProcessResult result = run_command({"unzip -q bad.zip -d out"});
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("unzip: SECRET.TXT: skipped: encrypted"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("unzip: BROKEN.TXT: damaged"), std::string::npos) << result.err;
+  EXPECT_EQ(files_below(work + "/out"), std::vector<std::string>{"FINE.TXT"});
+  ProcessResult missing = run_command({"unzip -q missing.zip"});
+  EXPECT_EQ(missing.exit_code, 9);
+  EXPECT_NE(missing.err.find("missing.zip"), std::string::npos) << missing.err;
+}
+
+TEST_F(AdapterTest, UnzipPatternsMatchTheRawStoredNames) {
+  // Shift-JIS names, one whose second byte is '\' (0x95 0x5C), and one flagged UTF-8.
+  const std::string hyou = "\x95\x5c.TXT";
+  const std::string setsumei = "\x90\xe0\x96\xbe\x8f\x91.DOC";
+  const std::string utf8 = "\xe8\xaa\xac\xe6\x98\x8e.txt";
+  ZipMember utf8_member{utf8, "u", 0x0800};
+  write_file(work + "/names.zip",
+             zip_archive({{hyou, "h"}, {setsumei, "s"}, utf8_member, {"DIR\\" + hyou, "d"}}));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"*.txt", {"DIR/" + hyou, hyou, utf8}}, {hyou, {hyou}},
+      {"dir\\*.*", {"DIR/" + hyou}},          {"\x90\xe0*.doc", {setsumei}},
+      {"*.* -x *.TXT", {setsumei}},
+  };
+  for (const auto& [patterns, expected] : cases) {
+    std::filesystem::remove_all(work + "/out");
+    ProcessResult result = run_command({"unzip -q names.zip " + patterns + " -d out"});
+    EXPECT_EQ(result.exit_code, 0) << patterns << result.err;
+    EXPECT_EQ(files_below(work + "/out"), expected) << patterns;
+  }
+}
+
+TEST_F(AdapterTest, UnzipHandsAMethodLibzipCannotReadToInfoZip) {
+  // Deflate64 (method 9), which libzip does not read: this raw deflate stream means the
+  // same in it, since it holds no length-258 match.
+  const std::string text = "Data packed by an archiver of long ago.\r\n";
+  const std::string packed =
+      "\x73\x49\x2c\x49\x54\x28\x48\x4c\xce\x4e\x4d\x51\x48\xaa\x54\x48\xcc\x53\x48\x2c\x4a\xce"
+      "\xc8\x2c\x4b\x2d\x52\xc8\x4f\x53\xc8\xc9\xcf\x4b\x57\x48\x4c\xcf\xd7\xe3\xe5\x02\x00";
+  const std::string sjis = "\x8c\xc3\x82\xa2.TXT"; // a Shift-JIS name Info-ZIP would convert
+  ZipMember old{sjis, std::string(packed.data(), 43)};
+  old.method = 9;
+  old.unpacked = text;
+  write_file(work + "/old.zip", zip_archive({old, {"NEW.TXT", "new"}}));
+  ProcessResult result = run_command({"unzip -q old.zip -d out"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(read_file(work + "/out/" + sjis), text);
+  EXPECT_EQ(read_file(work + "/out/NEW.TXT"), "new");
+
+  // Without Info-ZIP only that member fails, with one line and a non-zero exit code.
   env["PATH"] = make_dir("emptypath");
-  ProcessResult result = run_command({"unzip demo.zip"});
-  EXPECT_EQ(result.err, "unzip: Info-ZIP unzip not found; install Debian's unzip package\n");
-  EXPECT_EQ(result.exit_code, 1);
+  result = run_command({"unzip -q old.zip -d again"});
+  EXPECT_EQ(result.err, "unzip: " + sjis +
+                            ": its method needs Info-ZIP unzip; install Debian's unzip package\n");
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_EQ(files_below(work + "/again"), std::vector<std::string>{"NEW.TXT"});
 }
 
 } // namespace

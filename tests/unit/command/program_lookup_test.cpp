@@ -48,7 +48,7 @@ TEST_F(ProgramTest, RelativePathEntriesNeverPutTheCurrentDirectoryFirst) {
       run_batch({"@echo off", "echo b | sort", "lha l game.lzh", "unzip -v", "tool"});
   EXPECT_NE(result.out.find("b\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("subdir/subdir2/hello.txt"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("UnZip 6"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("over libzip"), std::string::npos) << result.out;
   EXPECT_EQ(result.err, "");
   // Only the PATH directory's tool ran.
   EXPECT_EQ(recorded_lines(record), (std::vector<std::string>{tool, "MORVIDE_DRIVE=C"}));

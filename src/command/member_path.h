@@ -1,0 +1,24 @@
+#pragma once
+// Where a stored member name may be written, for both adapters. The name is the archive's
+// own bytes, and the archive is outside input: a name that is absolute, names a drive or
+// climbs with ".." is refused, so that nothing lands outside the destination.
+#include <string>
+#include <vector>
+
+enum class MemberPathProblem { none, absolute, drive, parent, empty, zero_byte };
+
+struct MemberPath {
+  MemberPathProblem problem = MemberPathProblem::none;
+  std::vector<std::string> components; // '/' and '\' separate ("." and empty parts dropped)
+  bool is_directory = false;           // the name ends with a separator
+};
+
+// '\' separates unless it is the second byte of a Shift-JIS character (in a name that is
+// not valid UTF-8).
+MemberPath member_path(const std::string& stored_name);
+
+// Why a refused name is refused, for the message that names it.
+std::string member_path_problem_text(MemberPathProblem problem);
+
+// A stored name as a message or a terminal shows it: control bytes as '^' and a letter.
+std::string shown_member_name(const std::string& stored_name);

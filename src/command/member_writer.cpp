@@ -1,0 +1,84 @@
+#include "command/member_writer.h"
+
+#include "command/interpreter_output.h"
+#include "command/member_path.h"
+#include "platform/console.h"
+#include "platform/host_process.h"
+
+namespace {
+
+void report(const std::string& program, const std::string& name, const std::string& what) {
+  print_message(program + ": " + shown_member_name(name) + ": " + what);
+}
+
+// On a terminal the user decides; elsewhere the file stays.
+bool replace_confirmed(const std::string& name) {
+  if (!standard_input_is_terminal())
+    return false;
+  console_write_error("replace " + shown_member_name(name) + "? [y]es, [n]o: ");
+  std::string answer;
+  return read_standard_input_line(answer) && !answer.empty() &&
+         (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+} // namespace
+
+MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& member,
+                           ExistingFiles existing, const MemberProducer& produce,
+                           const std::string& program) {
+  const std::string& name = member.stored_name;
+  if (member.kind == MemberKind::link) {
+    report(program, name, "skipped: a symbolic link is never made");
+    return MemberOutcome::skipped;
+  }
+  if (member.kind == MemberKind::device) {
+    report(program, name, "skipped: a device or FIFO is never made");
+    return MemberOutcome::skipped;
+  }
+  MemberPath path = member_path(name);
+  if (path.problem != MemberPathProblem::none) {
+    report(program, name, "skipped: " + member_path_problem_text(path.problem));
+    return MemberOutcome::skipped;
+  }
+  std::string reason;
+  if (member.kind == MemberKind::directory || path.is_directory) {
+    if (member.without_directories)
+      return MemberOutcome::written; // nothing to make
+    if (!make_member_directories(target, path.components, reason)) {
+      report(program, name, "not made: " + reason);
+      return MemberOutcome::failed;
+    }
+    return MemberOutcome::written;
+  }
+  if (member.without_directories)
+    path.components.erase(path.components.begin(), path.components.end() - 1);
+  bool replace = existing == ExistingFiles::replace;
+  if (!replace && member_place_taken(target, path.components)) {
+    if (existing == ExistingFiles::keep)
+      return MemberOutcome::kept;
+    if (!replace_confirmed(name)) {
+      report(program, name, "exists; kept");
+      return MemberOutcome::skipped;
+    }
+    replace = true;
+  }
+  MemberFile file;
+  if (!create_member_file(target, path.components, replace, file, reason)) {
+    report(program, name, "not written: " + reason);
+    return MemberOutcome::failed;
+  }
+  bool written = true;
+  MemberSink sink = [&file, &written](const char* bytes, size_t count) {
+    written = written && write_member_file(file, bytes, count);
+    return written;
+  };
+  if (!produce(sink, reason)) {
+    report(program, name, reason);
+    return MemberOutcome::failed; // the unfinished file goes with `file`
+  }
+  if (!written || !finish_member_file(file, member.read_only, member.modified)) {
+    report(program, name, "not written whole");
+    return MemberOutcome::failed;
+  }
+  return MemberOutcome::written;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Writing one member beneath the destination, the same way for both adapters: the name
+// checked (member_path.h), links, devices and FIFOs never made, an existing file replaced
+// only where the command form says so, and one message line for every member that is not
+// written.
+#include <functional>
+#include <string>
+
+#include "platform/extraction_target.h"
+
+// What happens to a file that already has a member's place.
+enum class ExistingFiles { replace, keep, ask };
+
+enum class MemberKind { file, directory, link, device };
+
+struct MemberToWrite {
+  std::string stored_name; // the archive's own bytes
+  MemberKind kind = MemberKind::file;
+  bool without_directories = false; // only the last name (lha e, unzip -j)
+  bool read_only = false;
+  long long modified = -1; // seconds since 1970, or -1
+};
+
+// kept: an existing file stayed as the command form asked; skipped: the member was left
+// out with a message (a refused name, a link, an existing file not confirmed).
+enum class MemberOutcome { written, kept, skipped, failed };
+
+// Writes the data that `produce` hands to its sink; `produce` returns false with a reason
+// when the data is bad (CRC error, truncated). `program` starts the message lines.
+using MemberSink = std::function<bool(const char* bytes, size_t count)>;
+using MemberProducer = std::function<bool(const MemberSink& sink, std::string& reason)>;
+
+MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& member,
+                           ExistingFiles existing, const MemberProducer& produce,
+                           const std::string& program);

@@ -1,0 +1,11 @@
+#pragma once
+// "unzip ARCHIVE ..." extraction for the unzip adapter: through libzip, each member by its
+// raw stored name (ZIP_FL_ENC_RAW) and written by the shared member writer. A member of a
+// method that libzip cannot read (shrink, reduce, implode, ...) is copied, still
+// compressed, into a one-member archive of our own under a plain name, and Info-ZIP
+// `unzip -p` writes its data into our writer.
+#include "command/unzip_command.h"
+
+// The exit code: 0 when every selected member was handled; otherwise one message line a
+// member and the code of the worst failure.
+int extract_zip_members(const UnzipCommand& command);
