@@ -27,11 +27,14 @@ struct CommandState {
   int abort_code = 0;  // non-zero: the run was ended for good (the depth limit), its exit code
   bool echo_on = true; // batch lines are shown before they run
   bool exit_requested = false;
-  std::string own_path;              // mvcommand's own real path
-  std::string own_dir;               // the directory that holds it
-  std::string adapter_dir;           // the private program directory (the adapters)
-  bool adapter_dir_reported = false; // its absence was told on standard error
-  std::vector<BatchFrame> batches;   // the batch files being run, innermost last
+  std::string own_path;                       // mvcommand's own real path
+  std::string own_dir;                        // the directory that holds it
+  std::string adapter_dir;                    // the private program directory (the adapters)
+  bool adapter_dir_reported = false;          // its absence was told on standard error
+  std::vector<std::string> startup_path_dirs; // PATH's directories when mvcommand started
+  bool break_on = false;                      // BREAK and VERIFY only remember their state
+  bool verify_on = false;
+  std::vector<BatchFrame> batches; // the batch files being run, innermost last
 };
 
 // Fills in the interpreter's own paths and names it in COMSPEC for the programs it starts.

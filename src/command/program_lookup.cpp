@@ -1,5 +1,6 @@
 #include "command/program_lookup.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "command/dos_words.h"
@@ -87,7 +88,14 @@ FoundProgram find_program(const CommandState& state, const std::string& name) {
     }
   }
   std::vector<std::string> directories = {state.adapter_dir, state.own_dir};
-  for (const std::string& directory : search_path_directories())
+  // The PATH directories mvcommand started with come before those a batch file added.
+  std::vector<std::string> path_directories = search_path_directories();
+  std::stable_partition(
+      path_directories.begin(), path_directories.end(), [&](const std::string& directory) {
+        return std::find(state.startup_path_dirs.begin(), state.startup_path_dirs.end(),
+                         directory) != state.startup_path_dirs.end();
+      });
+  for (const std::string& directory : path_directories)
     directories.push_back(directory);
   // Only our own directories take a name without its DOS extension ("lha.exe" is the
   // adapter): a PATH program never stands in for an unpacked "INSTALL.BAT" or "TEST.EXE".

@@ -204,3 +204,15 @@ HostPath translate_path(const std::string& dos_path) {
                                resolved.components);
   return host;
 }
+
+std::string full_dos_path(const std::string& dos_path) {
+  ResolvedPath resolved = resolve_path(dos_path);
+  if (!resolved.valid)
+    return "";
+  if (resolved.drive < 0)
+    return join_host_path("/", resolved.components);
+  std::string path = drive_letter(resolved.drive) + ":\\";
+  for (size_t i = 0; i < resolved.components.size(); ++i)
+    path += (i == 0 ? "" : "\\") + resolved.components[i];
+  return path;
+}

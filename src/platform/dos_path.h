@@ -54,3 +54,8 @@ std::string join_host_path(const std::string& base, const std::vector<std::strin
 // without regard to ASCII case (first match in byte order); one that matches nothing is
 // kept as written. The last component NUL or CON (any case, any extension) is a device.
 HostPath translate_path(const std::string& dos_path);
+
+// The full DOS name of a path, as TRUENAME shows it: "C:\WORK\A.TXT" (names as found on
+// disk, "." and ".." resolved); a host path ('/' first) is shown as its host path. Empty
+// for an invalid drive.
+std::string full_dos_path(const std::string& dos_path);

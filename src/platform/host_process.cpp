@@ -16,6 +16,8 @@
 
 #include "platform/argument_pointers.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/handle_io.h"
 #include "platform/split_text.h"
 
@@ -25,11 +27,36 @@ namespace {
 
 constexpr int closed_stream = -2;
 
-// This process's environment with `added` entries in place of those of the same name.
+// A PATH entry (between ';') written as a DOS directory: a drive first, or a '\' in it.
+// Anything else is a host list of directories separated by ':', as the host writes PATH.
+bool is_dos_path_entry(const std::string& entry) {
+  if (entry.size() >= 2 && entry[1] == ':' && drive_of_letter(entry[0]) >= 0)
+    return true;
+  if (entry.starts_with('/'))
+    return false;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (entry[i] == '\\' && is_separator_at(entry, i))
+      return true;
+  }
+  return false;
+}
+
+// The host directory a DOS entry names, or nothing for an invalid drive or a device.
+std::optional<std::string> dos_entry_directory(const std::string& entry) {
+  HostPath host = translate_path(entry);
+  if (!host.valid || host.device != DosDevice::none)
+    return std::nullopt;
+  return host.path;
+}
+
+// This process's environment with `added` entries in place of those of the same name, and
+// PATH in the host's form (see host_search_path).
 std::vector<std::string> environment_with(const std::vector<std::string>& added) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
+    if (text.starts_with("PATH="))
+      text = "PATH=" + host_search_path();
     bool replaced = false;
     for (const std::string& addition : added) {
       size_t name_end = addition.find('=');
@@ -121,11 +148,35 @@ std::vector<std::string> search_path_directories() {
   std::vector<std::string> directories;
   if (!path)
     return directories;
-  for (const std::string& directory : split_text(path, ':')) {
-    if (directory.starts_with('/'))
-      directories.push_back(directory);
+  for (const std::string& entry : split_text(path, ';')) {
+    if (is_dos_path_entry(entry)) {
+      if (std::optional<std::string> directory = dos_entry_directory(entry))
+        directories.push_back(*directory);
+      continue;
+    }
+    for (const std::string& directory : split_text(entry, ':')) {
+      if (directory.starts_with('/'))
+        directories.push_back(directory);
+    }
   }
   return directories;
+}
+
+std::string host_search_path() {
+  const char* path = std::getenv("PATH");
+  if (!path)
+    return "";
+  std::string host;
+  for (const std::string& entry : split_text(path, ';')) {
+    std::optional<std::string> directory =
+        is_dos_path_entry(entry) ? dos_entry_directory(entry) : entry;
+    if (!directory)
+      continue;
+    if (!host.empty())
+      host += ':';
+    host += *directory;
+  }
+  return host;
 }
 
 std::optional<std::string> find_in_search_path(const std::string& name,

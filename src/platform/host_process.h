@@ -25,10 +25,18 @@ inline constexpr int program_timed_out = -2;
 // or program_timed_out.
 int run_host_program(const HostProgramRun& run);
 
-// The PATH directories, in order. Empty and relative entries are left out: they stand for
-// the current directory (or places below it), which program lookup tries last, so that a
-// file unpacked there never stands in for a program found on PATH.
+// The PATH directories, in order, as host paths. PATH holds entries separated by ';': a
+// DOS directory ("C:\TOOLS", "\BIN") is resolved through the host DOS layer; any other
+// entry is a host list separated by ':' (the host's own PATH). Empty and relative host
+// entries are left out: they stand for the current directory (or places below it), which
+// program lookup tries last, so that a file unpacked there never stands in for a program
+// found on PATH.
 std::vector<std::string> search_path_directories();
+
+// PATH as the host writes it, for the programs started here: the DOS entries translated,
+// the host entries as they were, all separated by ':'. Every program started with
+// run_host_program gets this PATH, so it never meets a DOS directory.
+std::string host_search_path();
 
 // The first PATH directory, other than `excluded_dir`, that holds an executable regular
 // file named exactly `name`: that file's path.

@@ -241,6 +241,14 @@ const BatchCase batch_cases[] = {
      0,
      {},
      {{"*.txt", std::nullopt}, {"new?", std::nullopt}, {"there.cpy", "x"}, {"Sub/t.c", "x"}}},
+    {"the harmless system commands are built in",
+     {"@echo off", "ver", "break on", "break", "verify off", "verify", "prompt $p$g",
+      "echo %PROMPT%", "ctty con", "vol", "lh /L:1 echo loaded", "loadhigh echo high",
+      "truename there.txt", "truename ..\\work\\sub"},
+     {},
+     "\nMS-DOS Version 6.22 (mvcommand)\n\nBREAK is on\nVERIFY is off\n$p$g\n\n Volume in drive C "
+     "has no label\nloaded\nhigh\nC:\\work\\there.txt\nC:\\work\\Sub\n",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases));
@@ -377,6 +385,34 @@ TEST_F(CommandTest, NestingDepthIsBounded) {
   result = run_command({"$mvtmp1$.bat"});
   EXPECT_EQ(result.out, "clean-up\n");
   EXPECT_EQ(result.exit_code, 255);
+}
+
+TEST_F(CommandTest, PathHoldsDosDirectoriesAndHostLists) {
+  // The host's own PATH keeps working; a DOS entry is resolved through the drives, and a
+  // program started here gets the host form.
+  make_file("c/tools/HELLO.BAT", "@echo hello %1\r\n");
+  env["PATH"] = "/usr/bin:/bin";
+  ProcessResult result = run_batch({"@echo off", "path", "set PATH=C:\\TOOLS;%PATH%", "path",
+                                    "mvcommand /c path", "call hello a", "path ;", "path", "hello",
+                                    "path c:\\tools", "hello b", "echo no"});
+  EXPECT_EQ(result.out, "PATH=/usr/bin:/bin\nPATH=C:\\TOOLS;/usr/bin:/bin\nPATH=" + c_root +
+                            "/tools:/usr/bin:/bin\nhello a\nNo Path\nhello b\n");
+  EXPECT_EQ(result.err, "Bad command or file name\n");
+}
+
+TEST_F(CommandTest, PathDirectoriesOfTheStartComeFirst) {
+  // A batch file that puts an unpacked directory in front of PATH does not make its
+  // programs stand in for the host's.
+  std::string tool = plant_program("bin/tool");
+  std::string record = root + "/record.txt";
+  env["RECORD_ARGS_FILE"] = record;
+  env["PATH"] = root + "/bin";
+  make_file("c/work/unpacked/TOOL.BAT", "@echo unpacked\r\n");
+  make_file("c/work/unpacked/OTHER.BAT", "@echo other\r\n");
+  ProcessResult result =
+      run_batch({"@echo off", "set PATH=C:\\WORK\\UNPACKED;%PATH%", "tool", "call other"});
+  EXPECT_EQ(result.out, "other\n") << result.err;
+  EXPECT_EQ(recorded_lines(record)[0], tool);
 }
 
 } // namespace
