@@ -198,7 +198,8 @@ int explain_run(const std::string& program, const std::string& def_argument,
   if (!close_batch_sink(state.batch_file)) {
     // A value that would break its batch line ends the run as it ends the real one.
     console_write(text + "the batch file cannot be written: a line would hold a line "
-                         "break, carriage return or Ctrl-Z from a value\n");
+                         "break, carriage return or Ctrl-Z from a value, or a value with a "
+                         "double quote\n");
     report_fatal_error(FatalError::temporary_file);
     return 2;
   }

@@ -26,6 +26,10 @@ void write_batch_line(BatchSink& sink, const std::string& text) {
     write_text(sink.file, text + "\n");
 }
 
+void refuse_batch_line(BatchSink& sink) {
+  sink.broken = true;
+}
+
 bool close_batch_sink(BatchSink& sink) {
   sink.is_open = false;
   bool written = sink.to_memory || close_text_writer(sink.file);

@@ -14,6 +14,9 @@ bool open_batch_sink(BatchSink& sink, const std::string& batch_path);
 // cannot be one line: it is not written, and the close reports the batch file broken.
 void write_batch_line(BatchSink& sink, const std::string& text);
 
+// Marks the batch file broken without writing: a line that cannot be written as meant.
+void refuse_batch_line(BatchSink& sink);
+
 // Closes the batch file. False when a write or the close failed, or a line was refused.
 bool close_batch_sink(BatchSink& sink);
 

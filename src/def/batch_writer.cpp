@@ -18,7 +18,9 @@ LineInsertions line_insertions(const RunState& state, const std::string& member_
           state.archiver,
           state.is_lzh,
           state.is_zip,
-          state.silent_mode};
+          state.silent_mode,
+          state.archive_path.find('"') != std::string::npos,
+          state.work_dir.find('"') != std::string::npos};
 }
 
 // Reads past the lines of a block that does not apply, through its end marker. False
@@ -38,6 +40,10 @@ bool skip_block(DefReader& def_file, BlockMarker end_marker) {
 bool handle_command_line(RunState& state, const std::string& text,
                          const LineInsertions& insertions) {
   BlockLine line = read_block_line(without_last_character(text), insertions);
+  if (line.unwritable) {
+    refuse_batch_line(state.batch_file);
+    return true;
+  }
   switch (line.kind) {
   case LineKind::block_marker:
     if (line.marker == BlockMarker::lzh_start)

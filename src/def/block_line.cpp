@@ -31,10 +31,15 @@ bool contains(const MarkedLine& line, const std::string& token) {
 // Replaces each occurrence of the token, left to right. The search goes on behind the
 // text put in, so a value that holds the token, or forms it with what follows, is not
 // expanded again.
-void replace_each(MarkedLine& line, const std::string& token, const std::string& value) {
+// Returns whether there was one.
+bool replace_each(MarkedLine& line, const std::string& token, const std::string& value) {
+  bool replaced = false;
   for (size_t found, from = 0; (found = line.text.find(token, from)) != std::string::npos;
-       from = found + value.size())
+       from = found + value.size()) {
     replace_with_inserted(line, found, token.size(), value);
+    replaced = true;
+  }
+  return replaced;
 }
 
 // Replaces the first occurrence of the token; returns where it stood.
@@ -49,10 +54,13 @@ size_t replace_first(MarkedLine& line, const std::string& token, const std::stri
 }
 
 // "$F", "$T" and "$C" in this order: a later macro sees the text an earlier one put in.
-void expand_macros(MarkedLine& line, const LineInsertions& insertions) {
-  replace_each(line, "$F", insertions.archive_path);
-  replace_each(line, "$T", insertions.work_dir);
+// False when a value put in holds a double quote.
+bool expand_macros(MarkedLine& line, const LineInsertions& insertions) {
+  bool quote =
+      replace_each(line, "$F", insertions.archive_path) && insertions.archive_path_has_quote;
+  quote = (replace_each(line, "$T", insertions.work_dir) && insertions.work_dir_has_quote) || quote;
   replace_each(line, "$C", insertions.member_name);
+  return !quote;
 }
 
 // Where the word that starts at `from` ends: the first blank at or after it outside
@@ -153,7 +161,7 @@ BlockLine read_block_line(const std::string& line, const LineInsertions& inserti
     return result;
   }
   MarkedLine marked{line, std::vector<bool>(line.size(), false)};
-  expand_macros(marked, insertions);
+  result.unwritable = !expand_macros(marked, insertions);
   rewrite_archiver_commands(marked, result, insertions);
   result.text = marked.text;
   std::string own = own_text(marked);

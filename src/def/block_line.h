@@ -21,6 +21,10 @@ struct LineInsertions {
   bool is_lzh = false;
   bool is_zip = false;
   bool silent_mode = false; // " > NUL" after a rewritten command
+  // "$F" or "$T" stands for a text that holds a double quote, which no quoting keeps one
+  // word for the interpreter.
+  bool archive_path_has_quote = false;
+  bool work_dir_has_quote = false;
 };
 
 enum class LineKind {
@@ -47,6 +51,7 @@ struct BlockLine {
   LineRewrite lha_extract; // ZIP: "lha e" (when the line holds "lha e "), destination moved
   size_t delete_at = std::string::npos; // where the DEF's own "del " starts in `text`
   size_t chdir_at = std::string::npos;  // where the DEF's own "cd " starts in `text`
+  bool unwritable = false; // a macro put in a text with a double quote: the line is refused
 };
 
 // Reads a line of a command block, its last character already removed as the writer

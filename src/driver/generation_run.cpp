@@ -36,10 +36,12 @@ bool take_work_directory(RunState& state) {
   return false;
 }
 
-// Ends a run that cannot go on after its work directory exists: nothing of it stays.
+// Ends a run that cannot go on after its work directory exists: nothing of it stays,
+// neither the work directory nor a batch file begun (the name was this run's).
 FatalError abandon(RunState& state, FatalError error) {
   if (state.batch_file.is_open)
     close_batch_sink(state.batch_file);
+  free_name(state.batch_path);
   remove_work_and_return(state);
   return error;
 }

@@ -39,3 +39,17 @@ TEST(HostileArchive, AMemberNamedByAPathOutOfTheWorkDirectoryIsNoDollarC) {
     EXPECT_EQ(c.work_area(), only_the_batch_file) << name;
   }
 }
+
+TEST(HostileArchive, AnArchivePathWithADoubleQuoteFailsAlikeForBothFormats) {
+  // No quoting keeps such a path one word for the interpreter: the LZH batch line and the
+  // ZIP lister's line are both refused, with the temporary-file message.
+  for (std::string archive : {"a\"b.lzh", "a\"b.zip"}) {
+    Cycle c;
+    write_file(c.dir / archive, lzh_archive({{"README.TXT", "x", 1}}));
+    ProcessResult result =
+        c.run(c.dir / archive, "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\nunzip $F -d $T > NUL\n");
+    EXPECT_EQ(result.exit_code, 255) << archive << result.err;
+    EXPECT_TRUE(result.out.starts_with("ERROR:")) << archive << result.out;
+    EXPECT_TRUE(c.work_area().empty()) << archive;
+  }
+}

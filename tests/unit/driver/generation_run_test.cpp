@@ -190,11 +190,15 @@ TEST(GenerationRun, AMemberNameNeverTurnsALineIntoADeleteOrDirectoryChange) {
 }
 
 TEST(GenerationRun, ALineBreakInTheArchiveArgumentNeverReachesTheInterpreter) {
-  Workspace w;
-  write_file(w.def, "*exe\n\n#***\necho $F\n");
-  ProcessResult result = w.run("c:\\dl\\x\necho injected\n.lzh", w.env());
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out, temporary_file_message);
-  EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{"$mvtmp1$.bat"});
-  EXPECT_EQ(read_file(w.record).find("\n/C\n"), std::string::npos);
+  // A line break would add commands; a double quote cannot be kept in one word. The
+  // refused line leaves no batch file behind.
+  for (std::string archive : {"c:\\dl\\x\necho injected\n.lzh", "c:\\dl\\a\"b.lzh"}) {
+    Workspace w;
+    write_file(w.def, "*exe\n\n#***\necho $F\n");
+    ProcessResult result = w.run(archive, w.env());
+    EXPECT_EQ(result.exit_code, 255) << archive;
+    EXPECT_EQ(result.out, temporary_file_message) << archive;
+    EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{}) << archive;
+    EXPECT_EQ(read_file(w.record).find("\n/C\n"), std::string::npos) << archive;
+  }
 }
