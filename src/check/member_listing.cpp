@@ -6,8 +6,8 @@
 #include "def/def_reader.h"
 #include "def/section_selection.h"
 #include "driver/preparation.h"
-#include "platform/binary_file.h"
 #include "platform/console.h"
+#include "platform/file_stream.h"
 
 namespace {
 
@@ -17,14 +17,6 @@ int fail(const std::string& text) {
 }
 
 } // namespace
-
-bool archive_opens(const std::string& archive_path) {
-  BinaryReader reader;
-  bool opened = open_binary_reader(reader, archive_path);
-  if (opened)
-    close_binary_reader(reader);
-  return opened;
-}
 
 int list_members(const std::string& program, const std::string& archive,
                  const std::string& def_argument) {
@@ -44,20 +36,18 @@ int list_members(const std::string& program, const std::string& archive,
     return 0;
   }
   // A lister that cannot open the archive writes no members: say so instead of listing none.
-  if (state.is_zip && !archive_opens(state.archive_path))
-    return fail("the archive " + quoted(archive) + " cannot be opened");
+  std::string failure = file_read_failure(state.archive_path);
+  if (!failure.empty())
+    return fail("the archive " + quoted(archive) + " cannot be opened (" + failure + ")");
 
   TemporaryListing listing;
   if (state.is_zip && !start_temporary_listing(listing, state))
     return fail("no temporary directory can be made for the listing file");
-  bool opened = false;
-  FatalError error = build_member_list(state, &opened);
+  FatalError error = build_member_list(state);
   end_temporary_listing(listing);
   if (error != FatalError::none)
     return fail("the listing file cannot be read: the lister " + quoted(state.archiver) +
                 " did not write it");
-  if (!opened)
-    return fail("the archive " + quoted(archive) + " cannot be opened");
 
   std::string names;
   for (const std::string& name : state.members.names)

@@ -2,10 +2,6 @@
 // `morvide-check --members`: the member names as the run's list readers give them.
 #include <string>
 
-// True when the archive can be opened. The run never opens a ZIP archive itself (its
-// lister does), and an LZH archive that cannot be opened gives no members without a word.
-bool archive_opens(const std::string& archive_path);
-
 // Writes the names of the archive's members in archive order, one a line, through
 // shown_text. With a DEF argument (empty: none) its header's archiver keys apply.
 // Returns 0, or 2 with a message on standard error when the archive or the listing file

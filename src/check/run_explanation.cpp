@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "check/fatal_report.h"
+#include "check/findings.h"
 #include "check/head_explanation.h"
 #include "check/member_listing.h"
 #include "check/shown_text.h"
@@ -89,11 +90,11 @@ std::vector<int> entries_counting(const RunState& state, const std::string& name
   return entries;
 }
 
-std::string members_text(const RunState& state) {
+std::string members_text(const RunState& state, const SectionChoice& choice) {
   const MemberList& members = state.members;
   const ExtensionTable& table = state.extensions;
   std::string text = "members (" + std::to_string(members.member_count) + "):\n";
-  if ((state.is_lzh || state.is_zip) && !archive_opens(state.archive_path))
+  if (!choice.archive_failure.empty())
     text += "  none: the archive cannot be opened, and the run counts no members\n";
   for (int m = 0; m < members.member_count; ++m) {
     std::vector<int> entries = entries_counting(state, members.names[m]);
@@ -177,7 +178,20 @@ int explain_run(const std::string& program, const std::string& def_argument,
   if (!list_built)
     text += "members: not listed, since the run reaches no condition head\n";
   else if (error != FatalError::temporary_file)
-    text += members_text(state);
+    text += members_text(state, choice);
+  // The run warns of an archive it cannot open; here it is a finding at the head where the
+  // members are counted.
+  int code = 0;
+  if (!choice.archive_failure.empty()) {
+    int line = 0;
+    for (const ExaminedHead& head : heads) {
+      if (line == 0 && head.text[0] == '#')
+        line = head.line_number;
+    }
+    std::vector<Finding> findings = {{line, Severity::warning, shown_text(choice.archive_failure)}};
+    console_write(format_findings(def_argument, findings));
+    code = findings_exit_code(findings);
+  }
 
   text += heads_text(state, heads);
   if (error != FatalError::none) {
@@ -191,7 +205,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
   if (!choice.chosen) {
     console_write(text + "no section is chosen: the run writes no batch file, removes "
                          "its work directory and ends with exit code 0\n");
-    return 0;
+    return code;
   }
   text += "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
   write_cleanup_line(state.batch_file, def_argument);
@@ -204,5 +218,5 @@ int explain_run(const std::string& program, const std::string& def_argument,
     return 2;
   }
   console_write(text + batch_text_shown(state));
-  return 0;
+  return code;
 }

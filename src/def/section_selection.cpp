@@ -9,6 +9,7 @@
 #include "def/condition.h"
 #include "def/def_reader.h"
 #include "def/member_name.h"
+#include "platform/file_stream.h"
 
 namespace {
 
@@ -84,12 +85,12 @@ int find_entry(const ExtensionTable& table, const std::string& term) {
   return -1;
 }
 
-FatalError build_member_list(RunState& state, bool* opened) {
+FatalError build_member_list(RunState& state) {
   if (state.is_lzh)
-    state.members.member_count = read_lzh_members(state, opened);
+    state.members.member_count = read_lzh_members(state);
   if (state.is_zip) {
     FatalError error = FatalError::none;
-    state.members.member_count = read_zip_members(state, state.list_path, error, opened);
+    state.members.member_count = read_zip_members(state, state.list_path, error);
     if (error != FatalError::none)
       return error;
   }
@@ -187,6 +188,12 @@ SectionChoice process_sections(RunState& state) {
   }
 
   choice.error = build_member_list(state);
+  if (state.is_lzh || state.is_zip) {
+    std::string reason = file_read_failure(state.archive_path);
+    if (!reason.empty())
+      choice.archive_failure = "the archive " + state.archive_path + " cannot be opened (" +
+                               reason + "): the run counts no members";
+  }
   if (choice.error != FatalError::none)
     return choice;
 

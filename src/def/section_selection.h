@@ -12,6 +12,9 @@ struct SectionChoice {
                                        // made, or a batch file that cannot be created
   bool chosen = false;                 // a section was written into the batch sink
   int head_line = 0;                   // the physical DEF line of the head that chose it
+  // When the member list was built from an archive that cannot be opened (the run goes on
+  // with 0 members): a sentence naming the archive and the reason. Empty otherwise.
+  std::string archive_failure;
 };
 
 // Reads the DEF body from the line after the closing line and writes the first section
@@ -38,8 +41,7 @@ int find_entry(const ExtensionTable& table, const std::string& term);
 
 // Builds the member list with the readers for the archive's kind, the LZH walk first and
 // then the ZIP lister into `list_path` (the last one's list stands), and classifies it.
-// `*opened` tells whether the last reader could open the archive or the listing file.
-FatalError build_member_list(RunState& state, bool* opened = nullptr);
+FatalError build_member_list(RunState& state);
 
 // Counts the members per entry and records each member's entry (the last equal one in
 // table order, or -1). A member's extension is the text after the first '.' of its name

@@ -5,6 +5,7 @@
 #include "def/section_selection.h"
 #include "driver/cleanup_run.h"
 #include "driver/preparation.h"
+#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/environment_update.h"
 #include "platform/files.h"
@@ -85,6 +86,8 @@ FatalError run_generation(RunState& state, const std::string& def_argument) {
     return FatalError::temporary_file;
 
   SectionChoice choice = process_sections(state);
+  if (!choice.archive_failure.empty())
+    console_write_error("morvide: warning: " + choice.archive_failure + "\n");
   if (choice.error != FatalError::none)
     return abandon(state, choice.error);
   close_def_file(state.def_file);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/dos_path.h"
 
 std::FILE* open_file_stream(const std::string& dos_path, const char* mode) {
@@ -19,6 +22,19 @@ std::FILE* open_file_stream(const std::string& dos_path, const char* mode) {
     return nullptr;
   }
   return stream;
+}
+
+std::string file_read_failure(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  if (!host.valid)
+    return "no such drive";
+  int fd = open(host.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return std::strerror(errno);
+  struct stat info;
+  bool directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  close(fd);
+  return directory ? std::strerror(EISDIR) : "";
 }
 
 std::FILE* create_new_file_stream(const std::string& dos_path) {

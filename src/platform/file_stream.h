@@ -7,6 +7,10 @@
 // opened, or a directory.
 std::FILE* open_file_stream(const std::string& dos_path, const char* mode);
 
+// Why the file that a DOS path names cannot be opened for reading, in a few words ("No
+// such file or directory", "Is a directory", "no such drive"); empty when it can.
+std::string file_read_failure(const std::string& dos_path);
+
 // A file that must be new, opened for writing as a stdio stream: created exclusively,
 // never through a link, readable and writable by its owner alone. Nothing when the name
 // is taken by an entry of any kind, so no one can make a writer write into a file that

@@ -3,6 +3,7 @@
 // unpacks with either form DEF files use.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -187,5 +188,23 @@ TEST(ZipCycle, ALinkInOneArchiveCannotCarryAnotherOutside) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("lnk"), std::string::npos) << result.err;
   EXPECT_TRUE(directory_names(outside).empty());
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(ZipCycle, AMissingArchiveRunsItsSectionWithTheRunsWarning) {
+  ZipCycle c;
+  ProcessResult result = c.run("gone.zip", "*txt\n\n#txt=1\necho wrong\n#txt=0\necho none\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "none\n");
+  // The run names the archive by its path as it uses it: lower-cased.
+  std::string archive = c.dir / "gone.zip";
+  for (char& byte : archive)
+    byte = static_cast<char>(std::tolower(static_cast<unsigned char>(byte)));
+  const std::string warning = "morvide: warning: the archive " + archive +
+                              " cannot be opened (No such file or directory): the run counts "
+                              "no members\n";
+  size_t found = result.err.find(warning);
+  EXPECT_NE(found, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(warning, found + 1), std::string::npos) << result.err;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }

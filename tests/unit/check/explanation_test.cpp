@@ -208,7 +208,11 @@ TEST(Explain, LzhArchiveThatCannotBeOpenedHasNoMembers) {
       << result.out;
   EXPECT_TRUE(has_line(result.out, "  line 3: #exe=0: exe has 0 members, needs 0: chosen"))
       << result.out;
-  EXPECT_EQ(result.exit_code, 0);
+  // The run's warning is a finding at the head where the members are counted.
+  EXPECT_TRUE(has_line(result.out, "a.def:3: warning: the archive missing.lzh cannot be opened "
+                                   "(No such file or directory): the run counts no members"))
+      << result.out;
+  EXPECT_EQ(result.exit_code, 1);
 }
 
 TEST(Explain, UndeclaredTermEndsTheRunWithItsFatalError) {
@@ -260,6 +264,7 @@ TEST(Explain, BatchFileThatCannotBeCreatedStopsTheRun) {
   // digit is left, the run stops.
   CheckWorkspace w;
   fs::create_directory(w.tmp + "/$mvtmp1$.bat");
+  write_file(w.dir / "game.lzh", "");
   write_file(w.def, "*exe\n\n#***\necho x\n");
   ProcessResult result = w.run({"a.def", "game.lzh"});
   EXPECT_TRUE(has_line(result.out, "  batch file: " + w.tmp + "\\$mvtmp2$.bat")) << result.out;

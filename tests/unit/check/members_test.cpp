@@ -65,11 +65,16 @@ TEST(Members, ControlBytesAreWrittenAsHexEscapes) {
 TEST(Members, ArchiveThatCannotBeOpened) {
   CheckWorkspace w;
   fs::create_directory(w.dir / "dir.lzh");
-  for (std::string archive : {"missing.lzh", "dir.lzh", "missing.zip"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.lzh", "No such file or directory"},
+      {"dir.lzh", "Is a directory"},
+      {"missing.zip", "No such file or directory"}};
+  for (const auto& [archive, reason] : cases) {
     ProcessResult result = w.run({"--members", archive});
     EXPECT_EQ(result.exit_code, 2) << archive;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "morvide-check: the archive \"" + archive + "\" cannot be opened\n");
+    EXPECT_EQ(result.err, "morvide-check: the archive \"" + std::string(archive) +
+                              "\" cannot be opened (" + reason + ")\n");
   }
 }
 

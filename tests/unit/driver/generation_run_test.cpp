@@ -202,3 +202,33 @@ TEST(GenerationRun, ALineBreakInTheArchiveArgumentNeverReachesTheInterpreter) {
     EXPECT_EQ(read_file(w.record).find("\n/C\n"), std::string::npos) << archive;
   }
 }
+
+TEST(GenerationRun, AnArchiveThatCannotBeOpenedCountsNoMembersWithOneWarning) {
+  const struct {
+    const char* archive;
+    const char* shown; // as the run names it: lower-cased
+    const char* reason;
+  } cases[] = {
+      {"Gone.LZH", "gone.lzh", "No such file or directory"},
+      {"dir.lzh", "dir.lzh", "Is a directory"},
+      {"Q:\\X.LZH", "q:\\x.lzh", "no such drive"},
+  };
+  for (const auto& item : cases) {
+    Workspace w;
+    fs::create_directory(w.dir / "dir.lzh");
+    write_file(w.def, "*exe\n\n#exe=0\necho none\n");
+    ProcessResult result = w.run(item.archive, w.env());
+    EXPECT_EQ(result.exit_code, 0) << item.archive;
+    EXPECT_EQ(result.err, std::string("morvide: warning: the archive ") + item.shown +
+                              " cannot be opened (" + item.reason +
+                              "): the run counts no members\n");
+    EXPECT_NE(read_file(w.tmp + "/$mvtmp1$.bat").find("echo none\r\n"), std::string::npos);
+    EXPECT_TRUE(path_exists(w.record)) << "handed over";
+  }
+  // An archive-name head chooses before any member is counted: nothing to warn of.
+  Workspace w;
+  write_file(w.def, "*exe\n\n!gone.lzh\necho by name\n");
+  ProcessResult result = w.run("gone.lzh", w.env());
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(read_file(w.tmp + "/$mvtmp1$.bat").find("echo by name\r\n"), std::string::npos);
+}
