@@ -6,6 +6,7 @@
 #include "check/findings.h"
 #include "check/head_explanation.h"
 #include "check/member_listing.h"
+#include "check/member_program.h"
 #include "check/shown_text.h"
 #include "check/temporary_listing.h"
 #include "def/batch_sink.h"
@@ -109,18 +110,36 @@ std::string members_text(const RunState& state, const SectionChoice& choice) {
     text += "  " + quoted(table.entries[e]) + ": " + std::to_string(table.counts[e]) + "\n";
   return text;
 }
-std::string batch_text_shown(const RunState& state) {
-  std::string text = "batch file " + shown_text(state.batch_path) + ":\n";
+std::vector<std::string> batch_lines(const RunState& state) {
+  std::vector<std::string> lines;
   const std::string& memory = state.batch_file.memory;
   size_t start = 0;
   while (start < memory.size()) {
     size_t end = memory.find("\r\n", start);
     if (end == std::string::npos)
       end = memory.size();
-    text += "  " + shown_text(memory.substr(start, end - start)) + "\n";
+    lines.push_back(memory.substr(start, end - start));
     start = end + 2;
   }
+  return lines;
+}
+
+std::string batch_text_shown(const RunState& state, const std::vector<std::string>& lines) {
+  std::string text = "batch file " + shown_text(state.batch_path) + ":\n";
+  for (const std::string& line : lines)
+    text += "  " + shown_text(line) + "\n";
   return text;
+}
+
+// What "$C" stood for in the chosen section: the result of the last head examined.
+std::string chosen_member_name(const std::vector<ExaminedHead>& heads) {
+  if (heads.empty())
+    return "";
+  for (const ConditionTrace& step : heads.back().steps) {
+    if (step.kind == ConditionTraceKind::result)
+      return step.text;
+  }
+  return "";
 }
 
 } // namespace
@@ -217,6 +236,8 @@ int explain_run(const std::string& program, const std::string& def_argument,
     report_fatal_error(FatalError::temporary_file);
     return 2;
   }
-  console_write(text + batch_text_shown(state));
+  std::vector<std::string> lines = batch_lines(state);
+  console_write(text + batch_text_shown(state, lines) +
+                member_program_text(state, chosen_member_name(heads), lines));
   return code;
 }

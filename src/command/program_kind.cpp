@@ -14,21 +14,25 @@ bool has_host_program_content(const std::string& start) {
 
 } // namespace
 
+ProgramKind program_kind_of(const std::string& name, const std::string& start, bool executable) {
+  if (ends_with_ignoring_case(name, ".BAT"))
+    return ProgramKind::batch_file;
+  if (has_host_program_content(start))
+    return ProgramKind::host_program;
+  if (ends_with_ignoring_case(name, ".COM"))
+    return ProgramKind::dos_program;
+  if (ends_with_ignoring_case(name, ".EXE") && (start.starts_with("MZ") || start.starts_with("ZM")))
+    return ProgramKind::dos_program;
+  return executable ? ProgramKind::host_program : ProgramKind::not_a_program;
+}
+
 ProgramKind program_kind(const std::string& host_path) {
   HostFileStatus status = host_file_status(host_path, true);
   if (!status.is_regular)
     return ProgramKind::not_a_program;
-  if (ends_with_ignoring_case(host_path, ".BAT"))
-    return ProgramKind::batch_file;
-  std::string start = read_host_file_start(host_path, 4);
-  if (has_host_program_content(start))
-    return ProgramKind::host_program;
-  if (ends_with_ignoring_case(host_path, ".COM"))
-    return ProgramKind::dos_program;
-  if (ends_with_ignoring_case(host_path, ".EXE") &&
-      (start.starts_with("MZ") || start.starts_with("ZM")))
-    return ProgramKind::dos_program;
-  return status.is_executable ? ProgramKind::host_program : ProgramKind::not_a_program;
+  std::string start =
+      ends_with_ignoring_case(host_path, ".BAT") ? "" : read_host_file_start(host_path, 4);
+  return program_kind_of(host_path, start, status.is_executable);
 }
 
 const char* program_kind_text(ProgramKind kind) {

@@ -79,7 +79,7 @@ TEST(Explain, ShowsSettingsMembersCountsHeadsAndTheBatchFile) {
              lzh_archive({{"A.COM", "x", 0}, {"B.TXT", "y", 1}, {"C.DAT", "z", 2}}));
   write_file(w.def, "silent=on\n*exe,com,txt\n\n!setup.lzh\necho s\n#exe=1\n#exe+com=1\n"
                     "lha e $F $T\\\ncd $T\n$C\n#***\n");
-  ProcessResult result = w.run({"a.def", "GAME.LZH"});
+  ProcessResult result = w.run({"a.def", "GAME.LZH"}, {{"MORVIDE_DOS", "none"}});
   std::string work_dir = w.tmp + "\\$mvtmp2$";
   std::string cwd = dos_of(w.dir.path);
   EXPECT_EQ(result.out, "settings:\n"
@@ -116,7 +116,10 @@ TEST(Explain, ShowsSettingsMembersCountsHeadsAndTheBatchFile) {
                             "  @echo off\n"
                             "  lha.exe e game.lzh " +
                             work_dir + "\\ > NUL\n  \n  cd " + work_dir + "\n  A.COM\n  C:\n  cd " +
-                            cwd.substr(2) + "\n  morvide /r a.def\n");
+                            cwd.substr(2) +
+                            "\n  morvide /r a.def\n"
+                            "\"$C\" runs on batch line 5: A.COM is an MS-DOS program; "
+                            "MORVIDE_DOS=none turns the DOS machine off: it does not run\n");
   EXPECT_EQ(result.exit_code, 0);
 }
 
@@ -132,8 +135,10 @@ TEST(Explain, BatchFileIsWhatTheRunWrites) {
   ASSERT_EQ(explained.exit_code, 0) << explained.out;
   std::string shown = explained.out.substr(explained.out.find("$mvtmp1$.bat:\n") + 14);
   std::string expected;
-  for (const std::string& line : lines_of(shown))
-    expected += line.substr(2) + "\r\n";
+  for (const std::string& line : lines_of(shown)) {
+    if (line.starts_with("  ")) // the batch lines; what "$C" is follows them
+      expected += line.substr(2) + "\r\n";
+  }
   EXPECT_NE(expected.find("\r\nlha.exe x game.lzh "), std::string::npos) << expected;
 
   EnvChanges env = w.env();
@@ -420,3 +425,44 @@ TEST(Explain, ZipListerThatWritesNoListingIsTheRunsFatalError) {
 }
 
 } // namespace
+
+// A chosen section that runs "$C": what the member is to the interpreter, read from the
+// archive without unpacking it, and whether a DOS machine would run an MS-DOS program.
+TEST(Explain, SaysWhatTheMemberThatRunsIs) {
+  struct Case {
+    std::string name;
+    std::string content;
+    std::optional<std::string> machine; // MORVIDE_DOS
+    std::string says;                   // after "$C" runs on batch line 4: NAME
+  };
+  const std::vector<Case> cases = {
+      {"GAME.EXE", "MZ\x90", "/bin/true",
+       "is an MS-DOS program; it runs in the DOS machine /bin/true"},
+      {"GAME.EXE", "MZ\x90", "none",
+       "is an MS-DOS program; MORVIDE_DOS=none turns the DOS machine off: it does not run"},
+      {"TINY.COM", "\xb4\x4c\xcd\x21", "/missing/dosbox",
+       "is an MS-DOS program; no DOS machine is installed (/missing/dosbox is not found): it "
+       "does not run; install dosbox"},
+      {"TOOL.EXE",
+       "\x7f"
+       "ELF\x02",
+       "none", "is a host program: unpacked from the archive, it is never started"},
+      {"SETUP.BAT", "@echo off\r\n", "none", "is a batch file: it runs in the interpreter"},
+      {"DATA.EXE", "plain", "none", "is not a program: \"Bad command or file name\""},
+  };
+  for (const Case& c : cases) {
+    CheckWorkspace w;
+    write_file(w.dir / "game.lzh", lzh_archive({{c.name, c.content, 1}}));
+    write_file(w.def, "*exe,com,bat\n\n#exe+com+bat=1\nlha e $F $T\\\ncd $T\n$C /x\n");
+    ProcessResult result = w.run({"a.def", "game.lzh"}, {{"MORVIDE_DOS", c.machine}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(has_line(result.out, "\"$C\" runs on batch line 5: " + c.name + " " + c.says))
+        << result.out;
+  }
+  // A section that only shows the member says nothing of it.
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"GAME.EXE", "MZ", 1}}));
+  write_file(w.def, "*exe\n\n#exe=1\ntype $C\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_EQ(result.out.find("\"$C\" runs"), std::string::npos) << result.out;
+}

@@ -1,0 +1,109 @@
+#include "check/member_program.h"
+
+#include <optional>
+
+#include "check/shown_text.h"
+#include "command/command_line.h"
+#include "command/dos_machine.h"
+#include "command/lha_command.h"
+#include "command/program_kind.h"
+#include "platform/ascii_case.h"
+#include "platform/dos_path.h"
+#include "platform/host_process.h"
+
+namespace {
+
+// The number of the first batch line whose command is the member (by itself, or at the
+// end of a path), or 0.
+size_t line_running(const std::string& member_name, const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string text = trim_blanks(lines[i]);
+    while (!text.empty() && text[0] == '@')
+      text = trim_blanks(text.substr(1));
+    std::string name = split_command_name(text).name;
+    if (equals_ignoring_case(name, member_name) ||
+        (name.size() > member_name.size() &&
+         equals_ignoring_case(name.substr(name.size() - member_name.size()), member_name) &&
+         name[name.size() - member_name.size() - 1] == '\\'))
+      return i + 1;
+  }
+  return 0;
+}
+
+std::optional<std::string> printed_member(const std::string& tool,
+                                          const std::vector<std::string>& arguments) {
+  std::optional<std::string> path = find_in_search_path(tool, "");
+  if (!path)
+    return std::nullopt;
+  std::string output;
+  HostProgramRun run;
+  run.host_path = *path;
+  run.arguments = arguments;
+  run.captured_output = &output;
+  run.discard_errors = true;
+  if (run_host_program(run) != 0)
+    return std::nullopt;
+  return output;
+}
+
+// The member's first bytes, printed by lhasa or unzip; nothing when they cannot be read.
+std::optional<std::string> member_start(const RunState& state, const std::string& member_name) {
+  HostPath archive = translate_path(state.archive_path);
+  if (!archive.valid || archive.device != DosDevice::none)
+    return std::nullopt;
+  std::optional<std::string> bytes;
+  if (state.is_zip) {
+    bytes = printed_member("unzip", {"unzip", "-p", archive.path, member_name});
+  } else if (state.is_lzh) {
+    // lhasa matches the names it shows, which are not always the stored ones.
+    std::optional<std::string> listing = printed_member("lhasa", {"lhasa", "l", archive.path});
+    if (!listing)
+      return std::nullopt;
+    std::vector<std::string> arguments = {"lhasa", "-pq", archive.path};
+    for (const std::string& name : lhasa_patterns({member_name}, lhasa_listing_names(*listing)))
+      arguments.push_back(name);
+    bytes = printed_member("lhasa", arguments);
+  }
+  if (bytes)
+    bytes->resize(std::min<size_t>(bytes->size(), 4));
+  return bytes;
+}
+
+std::string machine_text() {
+  DosMachine machine = find_dos_machine();
+  if (machine.turned_off)
+    return "MORVIDE_DOS=none turns the DOS machine off: it does not run";
+  if (!machine.found)
+    return "no DOS machine is installed (" + shown_text(machine.wanted) +
+           " is not found): it does not run; install dosbox";
+  return "it runs in the DOS machine " + shown_text(machine.host_path);
+}
+
+} // namespace
+
+std::string member_program_text(const RunState& state, const std::string& member_name,
+                                const std::vector<std::string>& batch_lines) {
+  if (member_name.empty())
+    return "";
+  size_t line = line_running(member_name, batch_lines);
+  if (line == 0)
+    return "";
+  std::string text =
+      "\"$C\" runs on batch line " + std::to_string(line) + ": " + shown_text(member_name) + " ";
+  std::optional<std::string> start = member_start(state, member_name);
+  if (!start)
+    return text + "cannot be read from the archive here, so its kind is not known\n";
+  ProgramKind kind = program_kind_of(member_name, *start, false);
+  text += std::string("is ") + program_kind_text(kind);
+  switch (kind) {
+  case ProgramKind::dos_program:
+    return text + "; " + machine_text() + "\n";
+  case ProgramKind::host_program:
+    return text + ": unpacked from the archive, it is never started\n";
+  case ProgramKind::batch_file:
+    return text + ": it runs in the interpreter\n";
+  case ProgramKind::not_a_program:
+    break;
+  }
+  return text + ": \"Bad command or file name\"\n";
+}
