@@ -10,8 +10,7 @@
 namespace {
 
 void skip_bytes(BinaryReader& reader, int count) {
-  for (int i = 0; i < count; ++i)
-    read_byte(reader);
+  skip_binary_bytes(reader, static_cast<size_t>(count));
 }
 
 // True when the next three bytes are "-lh"; the comparison stops at the first mismatch.
@@ -37,14 +36,8 @@ uint32_t read_compressed_size(BinaryReader& reader) {
 // zero-terminated text, so it ends before a zero byte.
 std::string read_member_name(BinaryReader& reader, int length) {
   std::string name;
-  while (static_cast<int>(name.size()) < length) {
-    int byte = read_byte(reader);
-    if (byte < 0)
-      break;
-    name.push_back(static_cast<char>(byte));
-    if (byte == '\n')
-      break;
-  }
+  if (length > 0)
+    read_binary_line(reader, static_cast<size_t>(length), name);
   size_t zero = name.find('\0');
   if (zero != std::string::npos)
     name.resize(zero);

@@ -3,13 +3,15 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/file_stream.h"
 
 namespace {
 
-constexpr size_t buffer_size = 4096;
+constexpr size_t buffer_size = 64 * 1024;
 
 } // namespace
 
@@ -23,7 +25,7 @@ bool open_binary_reader(BinaryReader& reader, const std::string& dos_path) {
   return true;
 }
 
-int read_byte(BinaryReader& reader) {
+int refill_and_read_byte(BinaryReader& reader) {
   if (!reader.stream)
     return -1;
   if (reader.buffer_pos >= reader.buffer_used) {
@@ -34,6 +36,34 @@ int read_byte(BinaryReader& reader) {
       return -1;
   }
   return reader.buffer[reader.buffer_pos++];
+}
+
+void read_binary_line(BinaryReader& reader, size_t max_length, std::string& text) {
+  while (max_length > 0) {
+    if (reader.buffer_pos >= reader.buffer_used) {
+      int byte = refill_and_read_byte(reader);
+      if (byte < 0)
+        return;
+      --reader.buffer_pos; // taken again below, with the bytes after it
+    }
+    const unsigned char* start = reader.buffer.data() + reader.buffer_pos;
+    size_t count = std::min(max_length, reader.buffer_used - reader.buffer_pos);
+    const void* line_feed = std::memchr(start, '\n', count);
+    if (line_feed)
+      count = static_cast<size_t>(static_cast<const unsigned char*>(line_feed) - start) + 1;
+    text.append(reinterpret_cast<const char*>(start), count);
+    reader.buffer_pos += count;
+    max_length -= count;
+    if (line_feed)
+      return;
+  }
+}
+
+void skip_binary_bytes(BinaryReader& reader, size_t count) {
+  if (reader.buffer_used - reader.buffer_pos >= count)
+    reader.buffer_pos += count;
+  else
+    seek_binary_reader(reader, reader.buffer_start + reader.buffer_pos + count);
 }
 
 void seek_binary_reader(BinaryReader& reader, uint64_t offset) {

@@ -14,9 +14,21 @@ struct BinaryReader {
 };
 
 bool open_binary_reader(BinaryReader& reader, const std::string& dos_path);
-// The next byte, 0 to 255, or -1 at the end of the file.
-int read_byte(BinaryReader& reader);
+// Fills the buffer from the file and returns its first byte, or -1 at the end of the file.
+int refill_and_read_byte(BinaryReader& reader);
+// The next byte, 0 to 255, or -1 at the end of the file. Inline: the member walk reads
+// its headers a byte at a time.
+inline int read_byte(BinaryReader& reader) {
+  if (reader.buffer_pos < reader.buffer_used)
+    return reader.buffer[reader.buffer_pos++];
+  return refill_and_read_byte(reader);
+}
 void seek_binary_reader(BinaryReader& reader, uint64_t offset);
+// Reads at most `max_length` bytes, ending right after a LF (which is kept) or at the end
+// of the file, and appends them to `text`.
+void read_binary_line(BinaryReader& reader, size_t max_length, std::string& text);
+// Moves on by `count` bytes as reading them would (beyond the end, reads give -1).
+void skip_binary_bytes(BinaryReader& reader, size_t count);
 // The size of the open file (0 when it cannot be told).
 uint64_t binary_file_size(const BinaryReader& reader);
 // Exactly `count` bytes from `offset` into `bytes`, in one read; false when the file holds
