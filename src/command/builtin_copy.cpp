@@ -27,7 +27,7 @@ std::vector<std::string> source_files(const std::string& source) {
       files.push_back(join_host_path(directory, {name}));
     return files;
   }
-  HostPath host = translate_path(source);
+  HostPath host = translate_source_path(source);
   if (host.valid && host.device == DosDevice::none && host_file_status(host.path, true).is_regular)
     files.push_back(host.path);
   return files;

@@ -10,6 +10,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int run_type(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  HostPath host = translate_path(paths[0]);
+  HostPath host = translate_source_path(paths[0]);
   std::string bytes;
   if (host.valid && host.device == DosDevice::null_device)
     return 0;

@@ -13,9 +13,10 @@
 
 namespace {
 
-// A DOS path as a host path; as written when it names an invalid drive.
+// A DOS path as a host file (CON.LZH is an archive, not the console); as written when it
+// names an invalid drive.
 std::string host_path_of(const std::string& dos_path) {
-  HostPath host = translate_path(dos_path);
+  HostPath host = translate_file_path(dos_path);
   return host.valid ? host.path : dos_path;
 }
 

@@ -141,7 +141,7 @@ bool read_with_info_zip(zip_t* archive, zip_uint64_t index, const MemberSink& si
 } // namespace
 
 int extract_zip_members(const UnzipCommand& command) {
-  HostPath archive_path = translate_path(command.archive_word);
+  HostPath archive_path = translate_file_path(command.archive_word);
   int error = 0;
   Archive archive(archive_path.valid ? zip_open(archive_path.path.c_str(), ZIP_RDONLY, &error)
                                      : nullptr);
@@ -156,7 +156,7 @@ int extract_zip_members(const UnzipCommand& command) {
   }
   std::string destination;
   if (!command.destination_word.empty()) {
-    HostPath host = translate_path(command.destination_word);
+    HostPath host = translate_file_path(command.destination_word);
     destination = host.valid ? host.path : command.destination_word;
   }
   ExtractionTarget target;

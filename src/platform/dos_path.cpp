@@ -188,20 +188,28 @@ ResolvedPath resolve_path(const std::string& dos_path) {
   return resolved;
 }
 
-HostPath translate_path(const std::string& dos_path) {
+// The host file that a resolved path names, its device left aside.
+static HostPath host_file_of(const ResolvedPath& resolved) {
   HostPath host;
-  ResolvedPath resolved = resolve_path(dos_path);
-  if (!resolved.valid)
-    return host;
-  host.valid = true;
-  host.device = resolved.device;
-  if (resolved.device == DosDevice::null_device)
-    host.path = "/dev/null";
-  else if (resolved.device == DosDevice::console)
-    host.path = "/dev/tty";
-  else
+  host.valid = resolved.valid;
+  if (resolved.valid)
     host.path = join_host_path(resolved.drive >= 0 ? *drive_root(resolved.drive) : "/",
                                resolved.components);
+  return host;
+}
+
+HostPath translate_file_path(const std::string& dos_path) {
+  return host_file_of(resolve_path(dos_path));
+}
+
+HostPath translate_path(const std::string& dos_path) {
+  ResolvedPath resolved = resolve_path(dos_path);
+  HostPath host = host_file_of(resolved);
+  host.device = resolved.device;
+  if (host.device == DosDevice::null_device)
+    host.path = "/dev/null";
+  else if (host.device == DosDevice::console)
+    host.path = "/dev/tty";
   return host;
 }
 

@@ -55,6 +55,11 @@ std::string join_host_path(const std::string& base, const std::vector<std::strin
 // kept as written. The last component NUL or CON (any case, any extension) is a device.
 HostPath translate_path(const std::string& dos_path);
 
+// The same path as a file on the host, never a device: a last component NUL or CON is a
+// name like any other. For the files that are data (an archive, a DEF file, a listing),
+// so that an archive named CON.LZH is read, not the console.
+HostPath translate_file_path(const std::string& dos_path);
+
 // The full DOS name of a path, as TRUENAME shows it: "C:\WORK\A.TXT" (names as found on
 // disk, "." and ".." resolved); a host path ('/' first) is shown as its host path. Empty
 // for an invalid drive.

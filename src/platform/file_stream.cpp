@@ -10,7 +10,7 @@
 #include "platform/dos_path.h"
 
 std::FILE* open_file_stream(const std::string& dos_path, const char* mode) {
-  HostPath host = translate_path(dos_path);
+  HostPath host = translate_file_path(dos_path);
   if (!host.valid)
     return nullptr;
   std::FILE* stream = std::fopen(host.path.c_str(), mode);
@@ -38,8 +38,8 @@ std::string file_read_failure(const std::string& dos_path) {
 }
 
 std::FILE* create_new_file_stream(const std::string& dos_path) {
-  HostPath host = translate_path(dos_path);
-  if (!host.valid || host.device != DosDevice::none)
+  HostPath host = translate_file_path(dos_path);
+  if (!host.valid)
     return nullptr;
   int fd = open(host.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0)

@@ -4,7 +4,8 @@
 #include <string>
 
 // The file opened with fopen's `mode`; nothing for an invalid drive, a file that cannot be
-// opened, or a directory.
+// opened, or a directory. A name NUL or CON is a file here, never the device: these
+// streams carry data (archives, DEF files, listings, batch files).
 std::FILE* open_file_stream(const std::string& dos_path, const char* mode);
 
 // Why the file that a DOS path names cannot be opened for reading, in a few words ("No

@@ -25,6 +25,15 @@ bool passes_through_unpacked_link(const std::string& dos_path) {
   return holds_link_below(base.path, host.path);
 }
 
+HostPath translate_source_path(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  if (!host.valid || host.device == DosDevice::none)
+    return host;
+  HostPath file = translate_file_path(dos_path);
+  bool unpacked = host_file_status(file.path, false).exists && lies_below_work_directory(file.path);
+  return unpacked ? file : host;
+}
+
 bool lies_below_work_directory(const std::string& host_path) {
   std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
   if (!work_dir || work_dir->empty())

@@ -4,10 +4,17 @@
 // or a write outside the work directory, so the programs of a cycle refuse it.
 #include <string>
 
+#include "platform/dos_path.h"
+
 // True when the directory part of `dos_path` (up to its last separator) passes through a
 // symbolic link that lies below the cycle's work directory (MORVIDE_WORK_DIR). Links
 // elsewhere are the host's own (a linked work area, a directory the user linked).
 bool passes_through_unpacked_link(const std::string& dos_path);
+
+// A source for TYPE and COPY: as translate_path, except that a device name (NUL.DAT,
+// CON.TXT) that names a file unpacked below the cycle's work directory is that file, so
+// an archive's member is shown or copied rather than the console read.
+HostPath translate_source_path(const std::string& dos_path);
 
 // True when the host path lies below the cycle's work directory (MORVIDE_WORK_DIR), where
 // the archive was unpacked: by its path as written or by its directory's real path.

@@ -53,3 +53,18 @@ TEST(HostileArchive, AnArchivePathWithADoubleQuoteFailsAlikeForBothFormats) {
     EXPECT_TRUE(c.work_area().empty()) << archive;
   }
 }
+
+TEST(HostileArchive, ArchivesAndMembersNamedAsDevicesAreFiles) {
+  Cycle c;
+  std::string archive = c.dir / "con.lzh";
+  write_file(archive, lzh_archive({{"CON.TXT", "the member CON.TXT\n", 1},
+                                   {"NUL.DAT", "the member NUL.DAT\n", 1}}));
+  std::string def = c.dir / "CON.DEF";
+  write_file(def,
+             "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\ncopy nul.dat copy.txt > NUL\n"
+             "type copy.txt\necho to the device > NUL\n");
+  ProcessResult result = run_program({program_path("morvide"), archive, def}, c.env(), c.dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "the member CON.TXT\nthe member NUL.DAT\n") << result.err;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}

@@ -102,6 +102,11 @@ TEST_F(DosPathTest, DevicesAndInvalidDrives) {
     EXPECT_EQ(host.device, item.device) << item.dos;
     EXPECT_EQ(host.path, item.host) << item.dos;
   }
+  // As a file (an archive, a DEF file), the same names are names on disk.
+  EXPECT_EQ(translate_file_path("c:\\games\\Nul.lst").path, root + "/c/Games/Nul.lst");
+  EXPECT_EQ(translate_file_path("CON.bat").device, DosDevice::none);
+  EXPECT_EQ(translate_file_path("con").path, root + "/c/Games/con");
+  EXPECT_FALSE(translate_file_path("Q:\\con").valid);
   EXPECT_FALSE(translate_path("Q:\\x").valid);
   EXPECT_FALSE(translate_path("q:").valid);
 }

@@ -164,7 +164,6 @@ TEST_F(FindTest, NewFilesAreCreatedExclusivelyNeverThroughALink) {
   EXPECT_FALSE(create_new_text_writer(writer, "dangling")); // a link to nothing
   EXPECT_FALSE(path_exists(dir + "/nowhere"));
   EXPECT_FALSE(create_new_text_writer(writer, "Sub"));
-  EXPECT_FALSE(create_new_text_writer(writer, "NUL"));
   ASSERT_TRUE(create_new_text_writer(writer, "NEW.BAT"));
   EXPECT_TRUE(write_text(writer, "@echo off\n"));
   EXPECT_TRUE(close_text_writer(writer));
