@@ -20,8 +20,9 @@ struct BatchCase {
   std::vector<std::string> arguments;
   std::string out;
   int exit_code;
-  std::vector<WorkFile> before = {}; // made before the run
-  std::vector<WorkFile> after = {};  // checked after it
+  std::vector<WorkFile> before = {};   // made before the run
+  std::vector<WorkFile> after = {};    // checked after it
+  std::optional<std::string> err = {}; // standard error, when it matters
 };
 
 void PrintTo(const BatchCase& batch, std::ostream* out) {
@@ -39,6 +40,9 @@ TEST_P(BatchTest, RunsAsExpected) {
   ProcessResult result = run_batch(batch.lines, batch.arguments);
   EXPECT_EQ(result.out, batch.out) << result.err;
   EXPECT_EQ(result.exit_code, batch.exit_code) << result.err;
+  if (batch.err) {
+    EXPECT_EQ(result.err, *batch.err);
+  }
   for (const WorkFile& file : batch.after) {
     if (file.content)
       EXPECT_EQ(read_file(work + "/" + file.name), *file.content) << file.name;
@@ -249,6 +253,44 @@ const BatchCase batch_cases[] = {
      "\nMS-DOS Version 6.22 (mvcommand)\n\nBREAK is on\nVERIFY is off\n$p$g\n\n Volume in drive C "
      "has no label\nloaded\nhigh\nC:\\work\\there.txt\nC:\\work\\Sub\n",
      0},
+    {"FIND on standard input and on files: /V /C /N /I, ERRORLEVEL 0, 1 and 2",
+     {"@echo off", "echo hello | find \"hello\"", "find \"two\" a.txt", "find /i /n \"two\" A.TXT",
+      "find /v /c \"two\" a.txt", "find /c \"o\" < a.txt", "find \"x\" a.txt",
+      "if errorlevel 1 echo none", "find \"x\" a.txt missing.txt", "if errorlevel 2 echo error",
+      "type a.txt | find /v \"\" | find /c /v \"\""},
+     {},
+     "hello\n\n---------- A.TXT\nthree two\n\n---------- A.TXT\n[2]Two\n[3]three two\n"
+     "---------- A.TXT: 3\n3\n\n---------- A.TXT\nnone\n\n---------- A.TXT\nerror\n4\n",
+     0,
+     {{"A.TXT", "one\r\nTwo\r\nthree two\r\nlast\x1Ahidden two"}},
+     {},
+     "File not found - MISSING.TXT\n"},
+    {"SORT: standard input or a file, /R, /+N, ASCII case ignored; MORE passes through",
+     {"@echo off", "sort < in.txt", "sort /r in.txt", "sort /+2 < in.txt", "type in.txt | more",
+      "more < in.txt | sort /R | find \"p\""},
+     {},
+     "Apple\nbanana\npear\npear\nbanana\nApple\nbanana\npear\nApple\npear\nApple\nbanana\n"
+     "pear\nApple\n",
+     0,
+     {{"IN.TXT", "pear\r\nApple\r\nbanana\r\n"}}},
+    {"CHOICE without a terminal takes the /T default or the first key",
+     {"@echo off", "choice /c:yn Install", "if errorlevel 2 goto no", "echo yes",
+      "choice /C:abc /T:b,5 /N Pick", "if errorlevel 3 goto no", "if errorlevel 2 echo b", ":no",
+      "choice /t:x,1"},
+     {},
+     "Install [Y,N]?Y\nyes\nPickB\nb\n",
+     255,
+     {},
+     {},
+     "CHOICE: no terminal to read a key from; taking Y\n"
+     "CHOICE: no terminal to read a key from; taking B\n"
+     "CHOICE: Timeout default not in specified (or default) choices\n"},
+    {"a toolbox command with a '-' word is the host's program",
+     {"@echo off", "sort -r < in.txt", "find . -maxdepth 1 -name in.txt"},
+     {},
+     "pear\nbanana\nApple\n./in.txt\n",
+     0,
+     {{"in.txt", "pear\nApple\nbanana\n"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases));
