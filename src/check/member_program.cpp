@@ -9,7 +9,7 @@
 #include "command/program_kind.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 
 namespace {
 

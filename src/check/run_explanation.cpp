@@ -16,8 +16,8 @@
 #include "driver/preparation.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "command/command_line.h"
 #include "platform/ascii_case.h"
-#include "platform/environment.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/process.h"
 
 namespace {
 

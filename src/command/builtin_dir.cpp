@@ -7,7 +7,6 @@
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
 #include "platform/unpacked_links.h"

@@ -4,7 +4,6 @@
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/unpacked_links.h"
 

@@ -2,8 +2,7 @@
 
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
-#include "platform/environment_update.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 
 int run_echo(CommandState& state, const CommandName& command) {
   if (command.delimiter == '.' || command.delimiter == '/' || command.delimiter == '\\') {

@@ -7,10 +7,7 @@
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
-#include "platform/environment.h"
-#include "platform/environment_update.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 
 namespace {
 

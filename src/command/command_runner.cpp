@@ -14,10 +14,8 @@
 #include "command/program_lookup.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
-#include "platform/environment_update.h"
 #include "platform/host_files.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 #include "platform/unpacked_links.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "command/command_state.h"
 
-#include "platform/environment_update.h"
-#include "platform/host_process.h"
 #include "platform/private_programs.h"
 #include "platform/process.h"
 

@@ -9,10 +9,8 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
-#include "platform/environment.h"
 #include "platform/host_files.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 #include "platform/temporary_file.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "command/dos_machine_drives.h"
 
 #include "platform/dos_path.h"
-#include "platform/drives.h"
 #include "platform/host_files.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "command/interpreter_output.h"
 #include "command/lha_command.h"
 #include "platform/dos_path.h"
-#include "platform/host_process.h"
 #include "platform/process.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "command/interpreter_output.h"
 #include "command/member_path.h"
 #include "platform/console.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 
 namespace {
 

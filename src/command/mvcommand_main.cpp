@@ -14,9 +14,8 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
 #include "platform/host_files.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 
 namespace {
 

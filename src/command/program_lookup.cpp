@@ -6,8 +6,8 @@
 #include "command/dos_words.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
-#include "platform/host_process.h"
 #include "platform/private_programs.h"
+#include "platform/process.h"
 #include "platform/unpacked_links.h"
 
 namespace {

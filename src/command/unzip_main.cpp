@@ -13,7 +13,7 @@
 #include "command/zip_directory.h"
 #include "command/zip_extraction.h"
 #include "command/zip_listing.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 
 namespace {
 

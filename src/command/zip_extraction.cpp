@@ -13,7 +13,6 @@
 #include "command/member_writer.h"
 #include "platform/dos_path.h"
 #include "platform/extraction_target.h"
-#include "platform/host_process.h"
 #include "platform/process.h"
 #include "platform/temporary_file.h"
 

@@ -2,7 +2,7 @@
 
 #include "driver/directories.h"
 #include "driver/preparation.h"
-#include "platform/environment.h"
+#include "platform/process.h"
 
 namespace {
 

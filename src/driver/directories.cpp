@@ -2,7 +2,6 @@
 
 #include "core/text_rules.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/unpacked_links.h"

@@ -6,8 +6,6 @@
 #include "driver/cleanup_run.h"
 #include "driver/preparation.h"
 #include "platform/console.h"
-#include "platform/environment.h"
-#include "platform/environment_update.h"
 #include "platform/files.h"
 #include "platform/process.h"
 

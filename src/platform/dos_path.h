@@ -1,9 +1,13 @@
 #pragma once
-// DOS paths on the host: drives, '\' and '/' as separators (a '\' that is the second byte
-// of a Shift-JIS character does not separate, in texts that are not valid UTF-8), ASCII
-// case ignored in lookup, and the devices NUL and CON.
+// DOS paths and drives on the host: '\' and '/' as separators (a '\' that is the second
+// byte of a Shift-JIS character does not separate, in texts that are not valid UTF-8),
+// ASCII case ignored in lookup, the devices NUL and CON, and the drive table that paths
+// resolve on.
+#include <optional>
 #include <string>
 #include <vector>
+
+// ---- Paths
 
 enum class DosDevice { none, null_device, console };
 
@@ -64,3 +68,49 @@ HostPath translate_file_path(const std::string& dos_path);
 // disk, "." and ".." resolved); a host path ('/' first) is shown as its host path. Empty
 // for an invalid drive.
 std::string full_dos_path(const std::string& dos_path);
+
+// ---- Drives, the current drive and each drive's current directory, as MS-DOS keeps them.
+// A drive letter names a host directory (MORVIDE_DRIVES="C=/srv/dos;D=/media/cd"); C: and
+// Z: are the host root unless mapped. The state lives for the process; the process's
+// working directory is always the current drive's current directory.
+
+// Reads MORVIDE_DRIVES, then takes the current drive from the working directory (the
+// drive whose root holds it most narrowly, or MORVIDE_DRIVE when that drive holds it).
+// Every other service calls it on first use; calling it again re-reads the environment.
+void initialize_drives();
+
+// The drive a letter names, either case (0 for A), or -1 when it is no letter A to Z.
+int drive_of_letter(char letter);
+
+// The upper-case letter of drive `drive` (0 for A), as a text.
+std::string drive_letter(int drive);
+
+// The host root of drive `drive` (0 for A), or nothing for an invalid drive.
+std::optional<std::string> drive_root(int drive);
+
+// True when MORVIDE_DRIVES maps the drive (C: and Z: by default are not mapped).
+bool drive_is_mapped(int drive);
+
+// The current drive's number, 0 for A.
+int current_drive();
+
+// Makes `drive` current and moves the process to that drive's current directory (its
+// root when that directory is gone). False for an invalid drive, or one whose root cannot
+// be entered (nothing changes).
+bool set_current_drive(int drive);
+
+// The current directory of `drive` (the current drive when -1): '\' separated, without
+// drive letter and without leading '\', empty at the root.
+std::string current_directory(int drive = -1);
+
+// The same directory with its drive in front: "C:\GAMES", "C:\" at the root.
+std::string full_current_directory(int drive = -1);
+
+// The same directory as its components, names as found on disk.
+std::vector<std::string> current_directory_components(int drive = -1);
+
+// Changes the current directory. A path with a drive changes that drive's current
+// directory (and the working directory only when it is the current drive); a host path
+// ('/' first) makes the drive that holds it most narrowly current. False when the
+// directory does not exist.
+bool change_current_directory(const std::string& dos_path);

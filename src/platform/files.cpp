@@ -10,7 +10,6 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/drives.h"
 
 namespace {
 

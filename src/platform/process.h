@@ -1,7 +1,31 @@
 #pragma once
-// Running other programs.
+// Programs, the environment they inherit, and this process's standard streams. Programs are
+// always started with an argument vector, never through a shell.
+#include <optional>
 #include <string>
 #include <vector>
+
+// ---- Programs
+
+struct HostProgramRun {
+  std::string host_path;                  // the program to start
+  std::vector<std::string> arguments;     // argv, the program-name argument first
+  std::string* captured_output = nullptr; // when set, standard output is collected here
+  bool discard_errors = false;            // standard error to the null device
+  std::string working_directory;          // when set, the program starts there
+  std::string output_log; // when set: standard output and error into this new file, input from
+                          // the null device
+  std::vector<std::string> added_environment; // "NAME=value" entries for the program alone
+  int time_out_seconds = 0; // above 0: a program still running after that long is killed
+};
+
+// What run_host_program returns for a program it ended at its time-out.
+inline constexpr int program_timed_out = -2;
+
+// Starts the program (in the current directory unless told otherwise) and waits for it. Its
+// exit code, 128 + the signal number when a signal ended it, -1 when it could not be started,
+// or program_timed_out.
+int run_host_program(const HostProgramRun& run);
 
 // Runs `command_line` through the interpreter named by COMSPEC ("COMSPEC /c LINE", the
 // line as one argument) and waits. Returns its exit code, or -1 when nothing ran. A
@@ -16,3 +40,75 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
 
 // The running executable's real path.
 std::string own_program_path();
+
+// The PATH directories, in order, as host paths. PATH holds entries separated by ';': a
+// DOS directory ("C:\TOOLS", "\BIN") is resolved through the host DOS layer; any other
+// entry is a host list separated by ':' (the host's own PATH). Empty and relative host
+// entries are left out: they stand for the current directory (or places below it), which
+// program lookup tries last, so that a file unpacked there never stands in for a program
+// found on PATH.
+std::vector<std::string> search_path_directories();
+
+// PATH as the host writes it, for the programs started here: the DOS entries translated,
+// the host entries as they were, all separated by ':'. Every program started with
+// run_host_program gets this PATH, so it never meets a DOS directory.
+std::string host_search_path();
+
+// The first PATH directory, other than `excluded_dir`, that holds an executable regular
+// file named exactly `name`: that file's path.
+std::optional<std::string> find_in_search_path(const std::string& name,
+                                               const std::string& excluded_dir);
+
+// ---- The environment. A POSIX host lacks two variables that every MS-DOS system has, so
+// their lookup supplies host defaults.
+
+// The variable in which a generation run names its work directory for the programs of its
+// cycle: the clean-up run at the end of its batch file, and the interpreter's link rules.
+inline constexpr const char* work_dir_variable = "MORVIDE_WORK_DIR";
+
+// The value of `name`, or nothing when it is unset. COMSPEC unset gives the mvcommand
+// beside the running program; TMP unset gives default_work_area().
+std::optional<std::string> environment_lookup(const std::string& name);
+
+// The value of `name`, or the empty text (unset counts as empty).
+std::string environment_value(const std::string& name);
+
+// Sets or removes a variable of this process's environment, which its children inherit.
+void set_environment_value(const std::string& name, const std::string& value);
+void unset_environment_value(const std::string& name);
+
+// Every "NAME=value" entry of this process's environment, in order.
+std::vector<std::string> environment_entries();
+
+// The private per-user work area: $TMPDIR/morvide-UID, else /tmp/morvide-UID.
+std::string default_work_area();
+
+// Creates the private work area with mode 0700 when it is missing. True when it is then
+// a real directory (not a link) owned by this user, so it is safe to use.
+bool prepare_private_work_area(const std::string& host_dir);
+
+// The same judgement without creating anything: true when the area is missing (it would
+// be created) or is such a directory.
+bool private_work_area_acceptable(const std::string& host_dir);
+
+// ---- Standard streams
+
+bool standard_input_is_terminal();
+bool standard_output_is_terminal();
+
+// The next line of standard input without its line end (CR dropped). False at the end.
+bool read_standard_input_line(std::string& line);
+
+// Waits for one key on the terminal (no wait when standard input is not a terminal).
+void wait_for_key();
+
+// Standard input (0) or output (1) moved onto another open file for a while.
+struct StreamRedirection {
+  int stream = -1;
+  int saved = -1; // a copy of the stream's original descriptor (-2: it was closed)
+};
+
+// Makes `stream` refer to the open file `handle`. False when it failed (nothing changed).
+bool redirect_stream(StreamRedirection& redirection, int stream, int handle);
+// Gives the stream its original file back.
+void restore_stream(StreamRedirection& redirection);

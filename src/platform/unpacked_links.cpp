@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "platform/dos_path.h"
-#include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/process.h"
 
 bool passes_through_unpacked_link(const std::string& dos_path) {
   std::optional<std::string> work_dir = environment_lookup(work_dir_variable);

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "platform/dos_path.h"
 
 #include <algorithm>
 

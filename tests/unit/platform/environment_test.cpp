@@ -1,6 +1,5 @@
-#include "platform/environment.h"
-
 #include "platform/process.h"
+
 #include "platform_fixture.h"
 
 namespace {

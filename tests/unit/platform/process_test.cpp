@@ -2,7 +2,6 @@
 
 #include <sys/wait.h>
 
-#include "platform/environment.h"
 #include "platform_fixture.h"
 
 namespace {
