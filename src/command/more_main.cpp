@@ -5,7 +5,7 @@
 
 #include "command/interpreter_output.h"
 #include "command/toolbox.h"
-#include "platform/host_process.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {

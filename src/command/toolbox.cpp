@@ -8,8 +8,8 @@
 #include "platform/dos_path.h"
 #include "platform/handle_io.h"
 #include "platform/host_files.h"
-#include "platform/host_process.h"
 #include "platform/private_programs.h"
+#include "platform/process.h"
 
 bool is_host_style(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
