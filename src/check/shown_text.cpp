@@ -1,19 +1,9 @@
 #include "check/shown_text.h"
 
+#include "platform/console.h"
+
 std::string shown_text(const std::string& text) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string shown;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += "\\x";
-      shown += digits[byte >> 4];
-      shown += digits[byte & 0x0F];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
+  return shown_name(text);
 }
 
 std::string quoted(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -51,17 +52,19 @@ int run_dir(CommandState&, const CommandName& command) {
     return 1;
   }
   std::string host_directory = translate_path(parts.directory).path;
-  std::string listing = " Directory of " + shown_directory(parts.directory) + "\n\n";
+  std::string listing = " Directory of " + shown_name(shown_directory(parts.directory)) + "\n\n";
   uint64_t total = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     HostFileStatus status = host_file_status(join_host_path(host_directory, {names[i]}), false);
     total += status.is_directory ? 0 : status.size;
+    // A name found on disk may come from an archive: never a raw control byte on screen.
+    std::string name = shown_name(names[i]);
     if (wide) {
-      std::string entry = status.is_directory ? "[" + names[i] + "]" : names[i];
+      std::string entry = status.is_directory ? "[" + name + "]" : name;
       listing += (i + 1) % 5 == 0 || i + 1 == names.size() ? entry + "\n" : padded(entry, 15) + " ";
     } else {
       std::string size = status.is_directory ? "<DIR>" : std::to_string(status.size);
-      listing += right_aligned(size, 14) + "  " + names[i] + "\n";
+      listing += right_aligned(size, 14) + "  " + name + "\n";
     }
   }
   listing += right_aligned(std::to_string(names.size()), 9) + " file(s)" +

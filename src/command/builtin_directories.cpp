@@ -3,6 +3,7 @@
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/unpacked_links.h"
@@ -37,7 +38,7 @@ int run_drive_change(CommandState&, int drive) {
 int run_chdir(CommandState&, const CommandName& command) {
   std::string path = path_argument(command);
   if (path.empty()) {
-    print_text(full_current_directory() + "\n");
+    print_text(shown_name(full_current_directory()) + "\n");
     return 0;
   }
   int drive = drive_alone(path);
@@ -46,7 +47,7 @@ int run_chdir(CommandState&, const CommandName& command) {
       print_message("Invalid drive specification");
       return 1;
     }
-    print_text(full_current_directory(drive) + "\n");
+    print_text(shown_name(full_current_directory(drive)) + "\n");
     return 0;
   }
   if (!translate_path(path).valid) {

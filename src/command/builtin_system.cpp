@@ -6,6 +6,7 @@
 #include "command/command_runner.h"
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
 
@@ -110,6 +111,6 @@ int run_truename(CommandState&, const CommandName& command) {
     print_message("Invalid drive specification");
     return 1;
   }
-  print_text(name + "\n");
+  print_text(shown_name(name) + "\n");
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "command/interpreter_output.h"
 #include "command/program_lookup.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
@@ -117,7 +118,8 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
   }
   // An archive's members run only as MS-DOS programs, inside the machine.
   if (lies_below_work_directory(program.host_path)) {
-    print_message(command.name + ": a host program unpacked from the archive is not started");
+    print_message(shown_name(command.name) +
+                  ": a host program unpacked from the archive is not started");
     state.errorlevel = 1;
     return;
   }
@@ -166,7 +168,7 @@ void run_simple_command(CommandState& state, const std::string& text, bool by_ca
   FoundProgram program = find_program(state, command.name);
   if (program.adapter_dir_missing) {
     if (!state.adapter_dir_reported)
-      print_message("mvcommand: " + command.name +
+      print_message("mvcommand: " + shown_name(command.name) +
                     " is not run: the directory of MORVIDE's own "
                     "programs, " +
                     state.adapter_dir + ", is missing");

@@ -125,7 +125,7 @@ bool prepare_machine_files(const MachineFiles& files, const MachineDrives& drive
 }
 
 int report_failure(const std::string& name, const std::string& reason) {
-  print_message(name + ": " + reason);
+  print_message(shown_name(name) + ": " + reason);
   return 1;
 }
 
@@ -135,7 +135,7 @@ int program_result(const std::string& name, const MachineFiles& files) {
   if (!read_host_file(files.result, result) || result.size() != 3) {
     std::string log;
     read_host_file(files.log, log);
-    print_message(name + ": the DOS machine ended without running it; its messages:");
+    print_message(shown_name(name) + ": the DOS machine ended without running it; its messages:");
     console_write_error(log);
     return 1;
   }

@@ -10,6 +10,11 @@
 // what a user sees keeps its order.
 #include <string>
 
+// A name from outside (a file found on disk, a member, a DEF line) as it is shown: bytes
+// below 0x20 and 0x7F as "\xHH", every other byte as it is, so that an escape sequence in
+// a name never reaches the terminal raw.
+std::string shown_name(const std::string& name);
+
 // Text to standard output.
 void console_write(const std::string& text);
 // Text to standard error, at once.

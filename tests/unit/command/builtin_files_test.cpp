@@ -166,4 +166,17 @@ TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
   EXPECT_EQ(result.err, "File not found\n");
 }
 
+TEST_F(CommandTest, NamesShownWithTheirControlBytesEscaped) {
+  // An archive can name a member with a terminal's escape sequences.
+  make_file("c/work/\x1b]0;owned\x07.txt", "x");
+  make_dir("c/work/\x1b[2J");
+  ProcessResult result = run_command({"dir"});
+  EXPECT_EQ(result.out, " Directory of C:\\work\n\n"
+                        "         <DIR>  \\x1B[2J\n"
+                        "             1  \\x1B]0;owned\\x07.txt\n"
+                        "        2 file(s)              1 bytes\n");
+  result = run_batch({"@echo off", "cd \x1b[2J", "cd"});
+  EXPECT_EQ(result.out, "C:\\work\\\\x1B[2J\n") << result.err;
+}
+
 } // namespace
