@@ -1,6 +1,7 @@
 #include "command/builtin_flow.h"
 
 #include "command/batch_runner.h"
+#include "command/command_line.h"
 #include "command/command_runner.h"
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
@@ -37,15 +38,6 @@ std::string next_word(const std::string& text, size_t& position, bool stop_at_eq
     ++position;
   }
   return word;
-}
-
-std::string without_quotes(const std::string& word) {
-  std::string text;
-  for (char c : word) {
-    if (c != '"')
-      text += c;
-  }
-  return text;
 }
 
 // IF EXIST: a file (or link) is there; "DIR\NUL" names an existing directory.

@@ -169,3 +169,12 @@ std::string trim_blanks(const std::string& text) {
     --last;
   return text.substr(first, last - first);
 }
+
+std::string without_quotes(const std::string& word) {
+  std::string text;
+  for (char c : word) {
+    if (c != '"')
+      text += c;
+  }
+  return text;
+}

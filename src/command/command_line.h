@@ -46,3 +46,6 @@ CommandName split_command_name(const std::string& text);
 
 // The text without leading and trailing blanks and tabs.
 std::string trim_blanks(const std::string& text);
+
+// The word with its double quotes removed.
+std::string without_quotes(const std::string& word);

@@ -12,6 +12,7 @@
 #include "platform/host_files.h"
 #include "platform/process.h"
 #include "platform/temporary_file.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -226,6 +227,12 @@ int run_dos_program(const std::string& host_path, const std::string& name,
     return report_failure(
         name,
         "the DOS machine gets no drives (the current directory is gone, or every letter is taken)");
+  // The machine follows links: one the archive left would lead it out of the work directory.
+  for (const MachineDrive& drive : drives.mounted) {
+    if (std::optional<std::string> link = unpacked_link_within(drive.root))
+      return report_failure(name, "not started: the DOS machine would follow the symbolic link " +
+                                      *link + ", which the archive left in the work directory");
+  }
   std::optional<std::string> program = machine_path(drives, *real);
   if (!program)
     return report_failure(name, "its name or directory has no MS-DOS name the DOS machine can "

@@ -1,5 +1,6 @@
 #include "command/dos_machine_drives.h"
 
+#include "command/command_line.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 
@@ -76,15 +77,6 @@ std::optional<std::string> machine_argument(const MachineDrives& drives, const s
   if (is_relative_word(word) && host_path_below(drives.mounted.front().root, *real))
     return std::nullopt;
   return machine_path(drives, *real);
-}
-
-std::string without_quotes(const std::string& word) {
-  std::string text;
-  for (char c : word) {
-    if (c != '"')
-      text += c;
-  }
-  return text;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/unpacked_links.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "platform/dos_path.h"
@@ -47,4 +48,30 @@ bool lies_below_work_directory(const std::string& host_path) {
   std::optional<std::string> real_base = real_host_path(base.path);
   std::optional<std::string> real_directory = real_host_path(split_host_name(host_path).directory);
   return real_base && real_directory && host_path_below(*real_base, *real_directory);
+}
+
+std::optional<std::string> unpacked_link_within(const std::string& host_root) {
+  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
+  HostPath base = work_dir && !work_dir->empty() ? translate_path(*work_dir) : HostPath();
+  std::optional<std::string> real_base =
+      base.valid && base.device == DosDevice::none ? real_host_path(base.path) : std::nullopt;
+  std::optional<std::string> real_root = real_host_path(host_root);
+  if (!real_base || !real_root)
+    return std::nullopt;
+  std::string scanned;
+  if (host_path_below(*real_root, *real_base))
+    scanned = *real_base;
+  else if (host_path_below(*real_base, *real_root))
+    scanned = *real_root;
+  else
+    return std::nullopt;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator
+           entry(scanned, std::filesystem::directory_options::skip_permission_denied, error),
+       end;
+       !error && entry != end; entry.increment(error)) {
+    if (entry->is_symlink(error))
+      return entry->path().string();
+  }
+  return std::nullopt;
 }

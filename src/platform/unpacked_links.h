@@ -2,6 +2,7 @@
 // Archives can hold symbolic links, and the archivers restore them where they unpack: in
 // the cycle's work directory. A path that reaches through such a link could lead a delete
 // or a write outside the work directory, so the programs of a cycle refuse it.
+#include <optional>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -19,3 +20,8 @@ HostPath translate_source_path(const std::string& dos_path);
 // True when the host path lies below the cycle's work directory (MORVIDE_WORK_DIR), where
 // the archive was unpacked: by its path as written or by its directory's real path.
 bool lies_below_work_directory(const std::string& host_path);
+
+// A symbolic link below the cycle's work directory that a view of the directory `host_root`
+// would show (the work directory lies within it, or it within the work directory): its host
+// path. Nothing when there is none, or no cycle.
+std::optional<std::string> unpacked_link_within(const std::string& host_root);

@@ -214,3 +214,25 @@ TEST_F(DosMachineTest, AnUnpackedHostProgramIsNeverStarted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DosMachineTest, ALinkTheArchiveLeftKeepsTheMachineFromStarting) {
+  use_recording_machine();
+  plant_probe("c/work/GAME.EXE");
+  std::filesystem::create_directories(work + "/sub");
+  std::filesystem::create_directory_symlink("/etc", work + "/sub/etc");
+  std::filesystem::create_directory_symlink("/etc", d_root + "/etc"); // the user's own
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK";
+  ProcessResult result = run_command({"GAME.EXE"});
+  EXPECT_EQ(result.err, "GAME.EXE: not started: the DOS machine would follow the symbolic link " +
+                            work + "/sub/etc, which the archive left in the work directory\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_FALSE(path_exists(seen + "/conf"));
+  // Outside a cycle the current directory is the user's own, links and all.
+  env["MORVIDE_WORK_DIR"] = std::nullopt;
+  run_command({"GAME.EXE"});
+  EXPECT_TRUE(path_exists(seen + "/conf"));
+}
+
+} // namespace
