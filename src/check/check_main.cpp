@@ -43,7 +43,7 @@ int lint(const std::string& program, const std::string& def_argument, bool& def_
     report_fatal_error(layout.error);
     return 2;
   }
-  std::vector<Finding> findings = lint_def(layout);
+  Findings findings = lint_def(layout);
   console_write(format_findings(def_argument, findings));
   return findings_exit_code(findings);
 }

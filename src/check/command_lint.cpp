@@ -4,8 +4,8 @@
 
 namespace {
 
-void warn(std::vector<Finding>& findings, int line_number, const std::string& text) {
-  findings.push_back({line_number, Severity::warning, text});
+void warn(Findings& findings, int line_number, const std::string& text) {
+  add_finding(findings, {line_number, Severity::warning, text});
 }
 
 bool is_blank(char c) {
@@ -30,7 +30,7 @@ BlockMarker end_marker_of(BlockMarker start, std::string& name) {
 }
 
 void lint_start_marker(const DefLayout& layout, const DefSection& section, size_t start,
-                       std::vector<Finding>& findings) {
+                       Findings& findings) {
   std::string line = without_last_character(layout.pieces[start].text);
   std::string end_name;
   BlockMarker end_marker = end_marker_of(block_marker(line), end_name);
@@ -47,7 +47,7 @@ void lint_start_marker(const DefLayout& layout, const DefSection& section, size_
            " or the end of the file");
 }
 
-void lint_marker_blanks(const DefPiece& piece, std::vector<Finding>& findings) {
+void lint_marker_blanks(const DefPiece& piece, Findings& findings) {
   std::string line = without_last_character(piece.text);
   std::string trimmed = without_trailing_blanks(line);
   if (trimmed.size() == line.size() || !is_block_marker(trimmed + "\n"))
@@ -57,7 +57,7 @@ void lint_marker_blanks(const DefPiece& piece, std::vector<Finding>& findings) {
                       "file as a command line");
 }
 
-void lint_macros(const DefPiece& piece, const std::string& line, std::vector<Finding>& findings) {
+void lint_macros(const DefPiece& piece, const std::string& line, Findings& findings) {
   for (const char* macro : {"$f", "$t", "$c"}) {
     if (line.find(macro) == std::string::npos)
       continue;
@@ -107,7 +107,7 @@ const LineRewrite& rewrite_of(const ArchiverRewrites& rewrites, const std::strin
 // "gunzip"): the writer puts the archiver there when the line holds "lha " ("unzip ").
 void lint_command_inside_word(const DefPiece& piece, const std::string& line,
                               const ArchiverRewrites& rewrites, size_t start,
-                              const std::string& word, std::vector<Finding>& findings) {
+                              const std::string& word, Findings& findings) {
   for (const std::string command : {"lha", "unzip"}) {
     const LineRewrite& rewrite = rewrite_of(rewrites, command);
     if (rewrite.fired && rewrite.at >= start && rewrite.at < start + word.size() &&
@@ -120,7 +120,7 @@ void lint_command_inside_word(const DefPiece& piece, const std::string& line,
 // when the line holds "lha " ("unzip "), written so, followed by a blank.
 void lint_archiver_word(const DefPiece& piece, const std::string& line,
                         const ArchiverRewrites& rewrites, size_t start, const std::string& word,
-                        std::vector<Finding>& findings) {
+                        Findings& findings) {
   std::string command = program_name(word);
   if (command != "lha" && command != "unzip") {
     lint_command_inside_word(piece, line, rewrites, start, word, findings);
@@ -145,7 +145,7 @@ void lint_archiver_word(const DefPiece& piece, const std::string& line,
 }
 
 void lint_archiver_words(const DefPiece& piece, const std::string& line,
-                         const ArchiverRewrites& rewrites, std::vector<Finding>& findings) {
+                         const ArchiverRewrites& rewrites, Findings& findings) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && is_blank(line[i]))
@@ -163,8 +163,7 @@ void lint_archiver_words(const DefPiece& piece, const std::string& line,
 // The writer takes a line whose own text holds "del " anywhere, in any case, for a delete
 // command and passes on the text from its fifth character; one that holds "cd " for a
 // directory change, from its fourth. Only a line that begins so keeps its meaning.
-void lint_rewritten_commands(const DefPiece& piece, const BlockLine& line,
-                             std::vector<Finding>& findings) {
+void lint_rewritten_commands(const DefPiece& piece, const BlockLine& line, Findings& findings) {
   if (line.kind == LineKind::delete_command && line.delete_at != 0)
     warn(findings, piece.line_number,
          "\"del \" at column " + std::to_string(line.delete_at + 1) +
@@ -187,7 +186,7 @@ LineInsertions insertions_standing_for_themselves(bool zip) {
 
 } // namespace
 
-void lint_commands(const DefLayout& layout, std::vector<Finding>& findings) {
+void lint_commands(const DefLayout& layout, Findings& findings) {
   for (const DefSection& section : layout.sections) {
     for (size_t i = section.block_start; i < section.block_end; ++i) {
       const DefPiece& piece = layout.pieces[i];

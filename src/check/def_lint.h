@@ -6,16 +6,16 @@
 #include "check/findings.h"
 
 // Every finding of the file.
-std::vector<Finding> lint_def(const DefLayout& layout);
+Findings lint_def(const DefLayout& layout);
 
 // The header: the format error, extension lines that declare other entries than they
 // appear to, entries declared twice, extension lines and heads that are lost.
-void lint_header(const DefLayout& layout, std::vector<Finding>& findings);
+void lint_header(const DefLayout& layout, Findings& findings);
 
 // The heads: undeclared terms, operators, heads never tested or never reached, lines that
 // split a run of heads.
-void lint_sections(const DefLayout& layout, std::vector<Finding>& findings);
+void lint_sections(const DefLayout& layout, Findings& findings);
 
 // The command lines: block markers, macros in lower case, archiver commands that the
 // writer leaves alone or rewrites elsewhere.
-void lint_commands(const DefLayout& layout, std::vector<Finding>& findings);
+void lint_commands(const DefLayout& layout, Findings& findings);

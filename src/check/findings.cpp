@@ -4,8 +4,20 @@
 
 #include "check/shown_text.h"
 
-std::string format_findings(const std::string& def_argument, const std::vector<Finding>& findings) {
-  std::vector<Finding> ordered = findings;
+void add_finding(Findings& findings, const Finding& finding) {
+  std::string key = (finding.severity == Severity::error ? "e" : "w") + finding.text;
+  auto [found, inserted] = findings.index.try_emplace(key, findings.list.size());
+  if (inserted) {
+    findings.list.push_back(finding);
+    return;
+  }
+  Finding& first = findings.list[found->second];
+  ++first.more_lines;
+  first.last_line = std::max(first.last_line, finding.line_number);
+}
+
+std::string format_findings(const std::string& def_argument, const Findings& findings) {
+  std::vector<Finding> ordered = findings.list;
   std::stable_sort(ordered.begin(), ordered.end(), [](const Finding& a, const Finding& b) {
     return a.line_number < b.line_number;
   });
@@ -13,14 +25,19 @@ std::string format_findings(const std::string& def_argument, const std::vector<F
   for (const Finding& finding : ordered) {
     text += shown_text(def_argument) + ":" + std::to_string(finding.line_number) + ": ";
     text += finding.severity == Severity::error ? "error: " : "warning: ";
-    text += finding.text + "\n";
+    text += finding.text;
+    if (finding.more_lines > 0)
+      text += " (found on " + std::to_string(finding.more_lines) + " more line" +
+              (finding.more_lines == 1 ? "" : "s") + ", the last on line " +
+              std::to_string(finding.last_line) + ")";
+    text += "\n";
   }
   return text;
 }
 
-int findings_exit_code(const std::vector<Finding>& findings) {
+int findings_exit_code(const Findings& findings) {
   int code = 0;
-  for (const Finding& finding : findings)
+  for (const Finding& finding : findings.list)
     code = std::max(code, finding.severity == Severity::error ? 2 : 1);
   return code;
 }

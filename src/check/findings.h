@@ -2,6 +2,7 @@
 // What the lint found, in the form that editors and build tools parse:
 // "DEF:LINE: error: TEXT" and "DEF:LINE: warning: TEXT".
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An error: the run ends with a fatal error when it meets this. A warning: the file does
@@ -12,10 +13,23 @@ struct Finding {
   int line_number = 0; // the physical line where the line or piece starts
   Severity severity = Severity::warning;
   std::string text;
+  int more_lines = 0; // further lines with the same finding
+  int last_line = 0;  // the last of them
 };
 
-// One line per finding, in line order, `def_argument` as given.
-std::string format_findings(const std::string& def_argument, const std::vector<Finding>& findings);
+// What a lint found. A finding that recurs with the same severity and text is kept once,
+// with a count: a DEF file of a million repeated lines gives one line of report, and the
+// tool's memory stays in proportion to the file.
+struct Findings {
+  std::vector<Finding> list;
+  std::unordered_map<std::string, size_t> index; // severity and text: position in `list`
+};
+
+void add_finding(Findings& findings, const Finding& finding);
+
+// One line per finding, in line order, `def_argument` as given; a recurring one says on
+// how many more lines it was found.
+std::string format_findings(const std::string& def_argument, const Findings& findings);
 
 // 0 without findings, 1 with warnings only, 2 with an error.
-int findings_exit_code(const std::vector<Finding>& findings);
+int findings_exit_code(const Findings& findings);

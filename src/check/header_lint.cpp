@@ -8,8 +8,8 @@
 
 namespace {
 
-void warn(std::vector<Finding>& findings, int line_number, const std::string& text) {
-  findings.push_back({line_number, Severity::warning, text});
+void warn(Findings& findings, int line_number, const std::string& text) {
+  add_finding(findings, {line_number, Severity::warning, text});
 }
 
 bool is_piece_of_long_line(const std::vector<DefPiece>& pieces, size_t i) {
@@ -53,7 +53,7 @@ bool is_trailing_text(const std::string& item) {
 }
 
 void lint_extension_line(const DefLayout& layout, const DefPiece& piece, bool first_line,
-                         std::vector<Finding>& findings) {
+                         Findings& findings) {
   std::vector<std::string> items = written_extensions(piece.text, first_line);
   std::string declared =
       entry_list(layout.state.extensions.entries, piece.first_entry, piece.entry_count);
@@ -96,7 +96,7 @@ void lint_extension_line(const DefLayout& layout, const DefPiece& piece, bool fi
 }
 
 // Two entries that are equal, or equal once a space ends them, count the same members.
-void lint_duplicates(const DefLayout& layout, std::vector<Finding>& findings) {
+void lint_duplicates(const DefLayout& layout, Findings& findings) {
   const std::vector<std::string>& entries = layout.state.extensions.entries;
   std::vector<int> entry_line(entries.size(), 0);
   for (const DefPiece& piece : layout.pieces) {
@@ -118,7 +118,7 @@ void lint_duplicates(const DefLayout& layout, std::vector<Finding>& findings) {
   }
 }
 
-void lint_format_error(const DefLayout& layout, std::vector<Finding>& findings) {
+void lint_format_error(const DefLayout& layout, Findings& findings) {
   int line_number = layout.pieces.empty() ? 1 : layout.pieces.back().line_number;
   bool any_extension_line = false;
   for (const DefPiece& piece : layout.pieces)
@@ -130,11 +130,11 @@ void lint_format_error(const DefLayout& layout, std::vector<Finding>& findings) 
                          : "the file ends before its first extension line: the run stops with "
                            "the DEF format error (a DEF file needs an extension line such as "
                            "\"*exe,com\")";
-  findings.push_back({line_number, Severity::error, text});
+  add_finding(findings, {line_number, Severity::error, text});
 }
 
 // Lines that look like declarations or heads where the run takes them for something else.
-void lint_lost_lines(const DefLayout& layout, std::vector<Finding>& findings) {
+void lint_lost_lines(const DefLayout& layout, Findings& findings) {
   const ExtensionTable& table = layout.state.extensions;
   const bool capacity_used_up = static_cast<int>(table.entries.size()) >= table.capacity;
   const std::string capacity_text = "the capacity of " + std::to_string(table.capacity) +
@@ -175,7 +175,7 @@ void lint_lost_lines(const DefLayout& layout, std::vector<Finding>& findings) {
 
 } // namespace
 
-void lint_header(const DefLayout& layout, std::vector<Finding>& findings) {
+void lint_header(const DefLayout& layout, Findings& findings) {
   if (layout.error == FatalError::def_format)
     lint_format_error(layout, findings);
   bool first_line = true;

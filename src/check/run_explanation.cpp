@@ -207,7 +207,8 @@ int explain_run(const std::string& program, const std::string& def_argument,
       if (line == 0 && head.text[0] == '#')
         line = head.line_number;
     }
-    std::vector<Finding> findings = {{line, Severity::warning, shown_text(choice.archive_failure)}};
+    Findings findings;
+    add_finding(findings, {line, Severity::warning, shown_text(choice.archive_failure)});
     console_write(format_findings(def_argument, findings));
     code = findings_exit_code(findings);
   }

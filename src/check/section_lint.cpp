@@ -7,8 +7,8 @@
 
 namespace {
 
-void warn(std::vector<Finding>& findings, int line_number, const std::string& text) {
-  findings.push_back({line_number, Severity::warning, text});
+void warn(Findings& findings, int line_number, const std::string& text) {
+  add_finding(findings, {line_number, Severity::warning, text});
 }
 
 const char* const fatal_when_reached =
@@ -63,7 +63,7 @@ bool is_blank(char c) {
 // "#exe>10" is read as "#exe>1": the condition ends behind the operator's two characters,
 // and text that runs on from it is not read.
 void lint_condition_end(const DefPiece& head, const std::string& condition,
-                        const ParsedCondition& parsed, std::vector<Finding>& findings) {
+                        const ParsedCondition& parsed, Findings& findings) {
   const ConditionClause& last = parsed.clauses.back();
   if (last.op == ConditionOperator::other || last.op == ConditionOperator::always ||
       parsed.end >= condition.size())
@@ -84,7 +84,7 @@ void lint_condition_end(const DefPiece& head, const std::string& condition,
            " does (the operators are \"=0\", \"=1\" and \">1\"; clauses are joined by ',')");
 }
 
-void lint_condition(const DefLayout& layout, const DefPiece& head, std::vector<Finding>& findings) {
+void lint_condition(const DefLayout& layout, const DefPiece& head, Findings& findings) {
   const std::string condition = head.text.substr(1);
   ParsedCondition parsed = parse_condition(condition);
   std::vector<std::string> reported;
@@ -98,8 +98,8 @@ void lint_condition(const DefLayout& layout, const DefPiece& head, std::vector<F
       if (std::find(reported.begin(), reported.end(), term.text) != reported.end())
         continue;
       reported.push_back(term.text);
-      findings.push_back(
-          {head.line_number, Severity::error, undeclared_term_text(layout.state, condition, term)});
+      add_finding(findings, {head.line_number, Severity::error,
+                             undeclared_term_text(layout.state, condition, term)});
     }
     if (clause.op != ConditionOperator::other || undeclared)
       continue;
@@ -128,8 +128,7 @@ bool holds_no_command(const DefPiece& piece) {
          is_block_marker(piece.text);
 }
 
-void lint_split_run(const DefLayout& layout, const DefSection& section,
-                    std::vector<Finding>& findings) {
+void lint_split_run(const DefLayout& layout, const DefSection& section, Findings& findings) {
   const std::vector<DefPiece>& pieces = layout.pieces;
   if (section.block_start == section.block_end || section.block_end == pieces.size())
     return;
@@ -150,7 +149,7 @@ void lint_split_run(const DefLayout& layout, const DefSection& section,
 
 } // namespace
 
-void lint_sections(const DefLayout& layout, std::vector<Finding>& findings) {
+void lint_sections(const DefLayout& layout, Findings& findings) {
   const std::vector<DefPiece>& pieces = layout.pieces;
   int first_condition_line = 0;
   int always_line = 0;

@@ -1,6 +1,8 @@
 // The lint of morvide-check on small DEF files, one a finding, run as a real process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "check_test_support.h"
 
 namespace {
@@ -214,6 +216,20 @@ TEST(LintClean, FindingsNameTheDefArgumentAsGiven) {
   write_file(w.def, "*exe\n\n#***\nLHA x $F\n");
   ProcessResult result = w.run({"./a.def"});
   EXPECT_TRUE(result.out.starts_with("./a.def:4: warning: ")) << result.out;
+}
+
+TEST(LintClean, ARepeatedFindingIsReportedOnceWithItsCount) {
+  CheckWorkspace w;
+  std::string def = "*exe\n\n#***\n";
+  for (int i = 0; i < 10000; ++i)
+    def += "LHA x $F\n";
+  write_file(w.def, def);
+  ProcessResult result = w.run({"a.def"});
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+  EXPECT_TRUE(result.out.starts_with("a.def:4: warning: ")) << result.out;
+  EXPECT_TRUE(result.out.ends_with(" (found on 9999 more lines, the last on line 10003)\n"))
+      << result.out;
+  EXPECT_EQ(result.exit_code, 1);
 }
 
 TEST(LintClean, DefFileThatCannotBeOpenedIsTheRunsFatalError) {
