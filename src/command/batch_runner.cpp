@@ -6,9 +6,11 @@
 #include "command/command_line.h"
 #include "command/command_runner.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
+#include "platform/unpacked_links.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ void replace_innermost(CommandState& state, const std::string& host_path,
   close_text_reader(frame.reader);
   frame.host_path = host_path;
   frame.arguments = arguments;
+  frame.confined = frame.confined || lies_below_work_directory(host_path);
+  update_confinement(state);
   if (!open_text_reader(frame.reader, host_path)) {
     print_message("Batch file missing");
     state.errorlevel = 1;
@@ -89,7 +93,10 @@ void run_batch_file(CommandState& state, const std::string& host_path,
   frame.arguments = arguments;
   frame.caller_echo_on = state.echo_on;
   frame.generation = state.batches.empty() && is_generation_batch(host_path);
+  frame.confined = (!state.batches.empty() && state.batches.back().confined) ||
+                   lies_below_work_directory(host_path);
   state.batches.push_back(frame);
+  update_confinement(state);
   size_t index = state.batches.size() - 1;
   std::string line;
   while (!state.exit_requested && !state.batches[index].ended &&
@@ -98,6 +105,7 @@ void run_batch_file(CommandState& state, const std::string& host_path,
   close_text_reader(state.batches[index].reader);
   state.echo_on = state.batches[index].caller_echo_on;
   state.batches.pop_back();
+  update_confinement(state);
   // What a generation batch file started cannot end it: its clean-up line still runs.
   if (!state.batches.empty() && state.batches.back().generation)
     state.exit_requested = false;

@@ -1,4 +1,5 @@
 #include "command/builtin_files.h"
+#include "command/reach.h"
 
 #include "command/command_line.h"
 #include "command/dos_words.h"
@@ -142,6 +143,12 @@ int run_copy(CommandState&, const CommandName& command) {
     print_message("Too many parameters");
     return 1;
   }
+  for (const std::string& source : request.sources) {
+    if (outside_reach(source)) {
+      print_text(copied_line(0));
+      return 1;
+    }
+  }
   std::vector<std::string> files;
   for (const std::string& source : request.sources) {
     for (const std::string& file : source_files(source))
@@ -157,6 +164,10 @@ int run_copy(CommandState&, const CommandName& command) {
   // Several files to one file are joined, as "A+B" would join them.
   if (!into_directory && !has_wildcards(split_dos_name(target).name) && files.size() > 1)
     combine = true;
+  if (outside_reach(target)) {
+    print_text(copied_line(0));
+    return 1;
+  }
   HostPath target_host = translate_path(target);
   if (!target_host.valid)
     return copy_failed("Invalid drive specification");
@@ -196,6 +207,8 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Invalid parameter");
     return 1;
   }
+  if (outside_reach(paths[0]))
+    return 1;
   if (passes_through_unpacked_link(paths[0])) {
     print_message("Access denied");
     return 1;

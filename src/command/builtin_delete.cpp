@@ -1,4 +1,5 @@
 #include "command/builtin_files.h"
+#include "command/reach.h"
 
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
@@ -12,6 +13,8 @@ int run_delete(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
+  if (outside_reach(paths[0]))
+    return 1;
   // A link is deleted itself: never the files of a directory it points to, and never
   // through a link on the way.
   if (passes_through_unpacked_link(paths[0])) {

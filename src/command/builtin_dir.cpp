@@ -1,4 +1,5 @@
 #include "command/builtin_files.h"
+#include "command/reach.h"
 
 #include <cstdio>
 
@@ -44,6 +45,8 @@ int run_dir(CommandState&, const CommandName& command) {
       wide = true;
   }
   std::vector<std::string> paths = non_switch_words(words);
+  if (outside_reach(paths.empty() ? "" : paths[0]))
+    return 1;
   std::string pattern = pattern_for_path(paths.empty() ? "" : paths[0]);
   DosName parts = split_dos_name(pattern);
   std::vector<std::string> names = matching_names(pattern, search_attribute_directories);
@@ -79,6 +82,8 @@ int run_type(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
+  if (outside_reach(paths[0]))
+    return 1;
   HostPath host = translate_source_path(paths[0]);
   std::string bytes;
   if (host.valid && host.device == DosDevice::null_device)

@@ -1,4 +1,5 @@
 #include "command/builtin_directories.h"
+#include "command/reach.h"
 
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
@@ -54,6 +55,8 @@ int run_chdir(CommandState&, const CommandName& command) {
     print_message("Invalid drive specification");
     return 1;
   }
+  if (outside_reach(path))
+    return 1;
   if (change_current_directory(path))
     return 0;
   print_message("Invalid directory");
@@ -66,6 +69,8 @@ int run_mkdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
+  if (outside_reach(path))
+    return 1;
   if (!passes_through_unpacked_link(path) && !has_wildcards(split_dos_name(path).name) &&
       make_directory(path) == Creation::created)
     return 0;
@@ -79,6 +84,8 @@ int run_rmdir(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
+  if (outside_reach(path))
+    return 1;
   if (!passes_through_unpacked_link(path) && remove_directory(path))
     return 0;
   print_message("Invalid path, not directory, or directory not empty");

@@ -1,4 +1,5 @@
 #include "command/builtin_flow.h"
+#include "command/reach.h"
 
 #include "command/batch_runner.h"
 #include "command/command_line.h"
@@ -42,6 +43,8 @@ std::string next_word(const std::string& text, size_t& position, bool stop_at_eq
 
 // IF EXIST: a file (or link) is there; "DIR\NUL" names an existing directory.
 bool file_exists(const std::string& path) {
+  if (outside_reach(path))
+    return false;
   if (has_wildcards(split_dos_name(path).name))
     return !matching_names(path, search_attribute_files).empty();
   HostPath host = translate_path(path);
@@ -147,6 +150,8 @@ int run_for(CommandState& state, const CommandName& command) {
       items.push_back(item);
       continue;
     }
+    if (outside_reach(item))
+      continue;
     std::string directory = split_dos_name(item).directory;
     for (const std::string& name : matching_names(item, search_attribute_files))
       items.push_back(directory + name);

@@ -3,6 +3,7 @@
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/process.h"
+#include "platform/unpacked_links.h"
 
 int run_echo(CommandState& state, const CommandName& command) {
   if (command.delimiter == '.' || command.delimiter == '/' || command.delimiter == '\\') {
@@ -37,6 +38,12 @@ int run_set(CommandState&, const CommandName& command) {
     return 1;
   }
   std::string name = upper_ascii(text.substr(0, equals));
+  // The interpreter's own variables tell the programs of a cycle where its work directory
+  // and drives are and whether they are confined: an archive's batch file cannot move them.
+  if (reach_is_confined() && name.starts_with("MORVIDE_")) {
+    print_message("Access denied");
+    return 1;
+  }
   std::string value = text.substr(equals + 1);
   if (value.empty())
     unset_environment_value(name);

@@ -1,4 +1,5 @@
 #include "command/command_runner.h"
+#include "command/reach.h"
 
 #include <vector>
 
@@ -49,6 +50,9 @@ void run_segment(CommandState& state, const std::string& segment, int pipe_input
     print_message("Syntax error");
     return;
   }
+  if ((parsed.input && outside_reach(*parsed.input)) ||
+      (parsed.output && outside_reach(*parsed.output)))
+    return;
   int input = pipe_input;
   int output = pipe_output;
   int opened_input = -1;
@@ -105,6 +109,13 @@ void run_pipeline(CommandState& state, const std::vector<std::string>& segments)
 
 void run_program(CommandState& state, const FoundProgram& program, const CommandName& command,
                  bool by_call) {
+  // A confined batch file runs batch files and MS-DOS programs within its reach and the
+  // programs of ours; no host program (below).
+  if (reach_is_confined() && !program.is_ours && !within_reach(program.host_path)) {
+    print_message("Access denied");
+    state.errorlevel = 1;
+    return;
+  }
   if (program.kind == ProgramKind::dos_program) {
     state.errorlevel = run_dos_program(program.host_path, command.name, command.argument);
     return;
@@ -120,6 +131,11 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
   if (lies_below_work_directory(program.host_path)) {
     print_message(shown_name(command.name) +
                   ": a host program unpacked from the archive is not started");
+    state.errorlevel = 1;
+    return;
+  }
+  if (reach_is_confined() && !program.is_ours) {
+    print_message("Access denied");
     state.errorlevel = 1;
     return;
   }

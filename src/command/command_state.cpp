@@ -2,11 +2,13 @@
 
 #include "platform/private_programs.h"
 #include "platform/process.h"
+#include "platform/unpacked_links.h"
 
 void initialize_command_state(CommandState& state) {
   state.own_path = own_program_path();
   state.own_dir = state.own_path.substr(0, state.own_path.rfind('/'));
   state.adapter_dir = private_program_directory();
   state.startup_path_dirs = search_path_directories();
+  state.started_confined = reach_is_confined();
   set_environment_value("COMSPEC", state.own_path);
 }

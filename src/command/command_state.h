@@ -16,6 +16,9 @@ struct BatchFrame {
   // The batch file a generation run wrote: a batch file named on its lines runs as by
   // CALL and an EXIT inside it returns here, so its return lines and clean-up line run.
   bool generation = false;
+  // Found below the cycle's work directory, or started by one that was: its reach is
+  // confined (reach.h).
+  bool confined = false;
 };
 
 // Nested CALLs (and a generation batch file's batch files) are bounded, so a batch file
@@ -32,7 +35,8 @@ struct CommandState {
   std::string adapter_dir;                    // the private program directory (the adapters)
   bool adapter_dir_reported = false;          // its absence was told on standard error
   std::vector<std::string> startup_path_dirs; // PATH's directories when mvcommand started
-  bool break_on = false;                      // BREAK and VERIFY only remember their state
+  bool started_confined = false; // started by a confined batch file: confined throughout
+  bool break_on = false;         // BREAK and VERIFY only remember their state
   bool verify_on = false;
   std::vector<BatchFrame> batches; // the batch files being run, innermost last
 };

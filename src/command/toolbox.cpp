@@ -1,4 +1,5 @@
 #include "command/toolbox.h"
+#include "command/reach.h"
 
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "platform/host_files.h"
 #include "platform/private_programs.h"
 #include "platform/process.h"
+#include "platform/unpacked_links.h"
 
 bool is_host_style(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
@@ -20,6 +22,10 @@ bool is_host_style(const std::vector<std::string>& words) {
 }
 
 int hand_over_to_host(const std::string& name, const std::vector<std::string>& words) {
+  if (reach_is_confined()) {
+    print_message("Access denied");
+    return 1;
+  }
   std::optional<std::string> program = find_in_search_path(name, private_program_directory());
   if (!program) {
     print_message(name + ": no host program of that name for a host-style command");
@@ -40,7 +46,7 @@ int hand_over_to_host(const std::string& name, const std::vector<std::string>& w
 
 bool read_dos_file(const std::string& dos_path, std::string& bytes) {
   HostPath host = translate_path(dos_path);
-  if (!host.valid)
+  if (!host.valid || outside_reach(dos_path))
     return false;
   if (host.device == DosDevice::null_device) {
     bytes.clear();
@@ -75,7 +81,9 @@ std::vector<std::string> text_lines(const std::string& bytes) {
 
 ToolSwitch tool_switch(const std::string& word) {
   ToolSwitch result;
-  if (word.size() < 2 || word[0] != '/')
+  // A host path ("/tmp/a.txt") is no switch: it has another separator or names a file.
+  if (word.size() < 2 || word[0] != '/' || word.find_first_of("/\\", 1) != std::string::npos ||
+      host_file_status(word, false).exists)
     return result;
   result.letter = upper_ascii(word.substr(1, 1))[0];
   result.value = word.substr(2);

@@ -11,10 +11,11 @@ bool is_host_style(const std::vector<std::string>& words);
 
 // Runs the host's program `name` (the first on PATH outside the private directory) with
 // `words`, DOS paths among them translated as for any host program. Its exit code, or 1
-// after a message when there is none or it cannot start.
+// after a message when there is none, it cannot start, or the reach is confined (reach.h).
 int hand_over_to_host(const std::string& name, const std::vector<std::string>& words);
 
-// The bytes of the file a DOS path names. False when it names no readable regular file.
+// The bytes of the file a DOS path names. False when it names no readable regular file,
+// and after "Access denied" when it lies outside a confined reach.
 bool read_dos_file(const std::string& dos_path, std::string& bytes);
 
 // All of standard input.
@@ -23,7 +24,8 @@ std::string read_standard_input();
 // Text lines as MS-DOS reads them: up to a Ctrl-Z, CR bytes dropped, split at LF.
 std::vector<std::string> text_lines(const std::string& bytes);
 
-// A toolbox switch: "/X", "/X:value" or "/Xvalue". `letter` is upper case, 0 for no switch.
+// A toolbox switch: "/X", "/X:value" or "/Xvalue". `letter` is upper case, 0 for no switch
+// (as for a host path such as "/tmp/a.txt").
 struct ToolSwitch {
   char letter = 0;
   std::string value;

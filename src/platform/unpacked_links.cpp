@@ -75,3 +75,23 @@ std::optional<std::string> unpacked_link_within(const std::string& host_root) {
   }
   return std::nullopt;
 }
+
+bool reach_is_confined() {
+  return environment_value(confined_variable) == "1";
+}
+
+bool within_reach(const std::string& host_path) {
+  if (!reach_is_confined())
+    return true;
+  for (int drive = 0; drive < 26; ++drive) {
+    std::optional<std::string> root = drive_is_mapped(drive) ? drive_root(drive) : std::nullopt;
+    if (root && host_path_below(*root, host_path))
+      return true;
+  }
+  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
+  if (!work_dir || work_dir->empty())
+    return false;
+  HostPath base = translate_path(*work_dir);
+  return base.valid && base.device == DosDevice::none && host_path_below(base.path, host_path) &&
+         !holds_link_below(base.path, host_path);
+}

@@ -25,3 +25,14 @@ bool lies_below_work_directory(const std::string& host_path);
 // would show (the work directory lies within it, or it within the work directory): its host
 // path. Nothing when there is none, or no cycle.
 std::optional<std::string> unpacked_link_within(const std::string& host_root);
+
+// Set to "1" by the interpreter while a batch file found below the cycle's work directory
+// runs (and in the programs it starts): what an archive's batch file says may reach the
+// work directory and the drives that MORVIDE_DRIVES maps, nothing else.
+inline constexpr const char* confined_variable = "MORVIDE_CONFINED";
+
+bool reach_is_confined();
+
+// True unless the reach is confined and the host path lies neither in the work directory
+// (through no link below it) nor on a drive that MORVIDE_DRIVES maps.
+bool within_reach(const std::string& host_path);

@@ -1,9 +1,11 @@
 // Batch files as MORVIDE writes them, as DEF authors write them and as archives hold them:
 // echo, '@', empty lines, drives, CD, redirection to NUL, the '%' forms, IF, GOTO, CALL,
 // chaining, EXIT, FOR, SHIFT, ERRORLEVEL, COPY and REN as MS-DOS runs them.
+#include <algorithm>
 #include <optional>
 
 #include "command_fixture.h"
+#include "platform/ascii_case.h"
 #include "support/work_area.h"
 
 namespace {
@@ -455,6 +457,41 @@ TEST_F(CommandTest, PathDirectoriesOfTheStartComeFirst) {
       run_batch({"@echo off", "set PATH=C:\\WORK\\UNPACKED;%PATH%", "tool", "call other"});
   EXPECT_EQ(result.out, "other\n") << result.err;
   EXPECT_EQ(recorded_lines(record)[0], tool);
+}
+
+TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
+  // C: is the host root here; D: is mapped explicitly. The batch file below the work
+  // directory (and what it starts) reaches the work directory and D:, nothing else; the
+  // caller's own lines keep their reach.
+  env["MORVIDE_DRIVES"] = "D=" + d_root;
+  env["MORVIDE_WORK_DIR"] = work + "/$mvtmp1$";
+  std::string keep = make_file("keep.txt", "precious");
+  make_file("d/Games/saved.txt", "from d");
+  make_dir("c/work/$mvtmp1$/sub");
+  std::string tool = plant_program("bin/tool");
+  env["PATH"] = root + "/bin";
+  write_file(work + "/$mvtmp1$/INSTALL.BAT",
+             "@echo off\r\ndel " + keep + "\r\ntype " + keep + "\r\ncopy " + keep +
+                 " sub\r\ncopy d:\\games\\saved.txt sub > nul\r\ncd \\\r\nmd ..\\new\r\n"
+                 "echo x > ..\\out.txt\r\nif exist " +
+                 keep + " echo seen\r\nset MORVIDE_WORK_DIR=C:\\\r\nfind \"p\" " + keep +
+                 "\r\nsort -r sub\\saved.txt\r\ntool\r\nmvcommand /c del " + keep +
+                 "\r\necho inside > sub\\in.txt\r\ncd\r\n");
+  ProcessResult result =
+      run_batch({"@echo off", "cd $mvtmp1$", "call install", "type " + keep, "cd \\", "cd"});
+  std::string work_dir = "C:" + work + "/$mvtmp1$";
+  std::replace(work_dir.begin(), work_dir.end(), '/', '\\');
+  EXPECT_EQ(result.out, "        0 file(s) copied\n" + work_dir + "\npreciousC:\\\n") << result.err;
+  EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
+                        "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
+                        "Access denied\nFile not found - " +
+                            upper_ascii(keep) + "\nAccess denied\nAccess denied\nAccess denied\n");
+  EXPECT_EQ(read_file(keep), "precious");
+  EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/saved.txt"), "from d");
+  EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/in.txt"), "inside\n");
+  EXPECT_FALSE(path_exists(work + "/new"));
+  EXPECT_FALSE(path_exists(work + "/out.txt"));
+  EXPECT_FALSE(path_exists(work + "/$mvtmp1$/sub/keep.txt"));
 }
 
 } // namespace
