@@ -22,6 +22,7 @@ constexpr int headless_time_out_seconds = 60;
 const char* const launcher_name = "MVLAUNCH.COM";
 const char* const request_name = "REQUEST";
 const char* const result_name = "RESULT";
+const char* const output_name = "OUTPUT";
 
 bool is_headless() {
   return environment_value("DISPLAY").empty() && environment_value("WAYLAND_DISPLAY").empty();
@@ -68,13 +69,15 @@ std::string machine_configuration(const MachineDrives& drives, bool headless) {
 }
 
 std::string launcher_request(const std::string& program, const std::string& tail,
-                             const std::string& result) {
+                             const std::string& result, const std::string& output) {
   std::string request = program;
   request += '\0';
   request += static_cast<char>(tail.size());
   request += tail;
   request += '\r';
   request += result;
+  request += '\0';
+  request += output;
   request += '\0';
   return request;
 }
@@ -101,12 +104,14 @@ std::string dos_error_text(int code) {
 }
 
 // The private directory: the configuration, the machine's log, a link for each drive, and
-// the launcher's drive (a directory of its own with the launcher and the request).
+// the launcher's drive (a directory of its own with the launcher, the request, and then the
+// result and the program's standard output).
 struct MachineFiles {
   std::string directory;
   std::string configuration;
   std::string log;
   std::string result;
+  std::string output; // empty: the program writes to the machine's screen
 };
 
 bool prepare_machine_files(const MachineFiles& files, const MachineDrives& drives,
@@ -136,7 +141,8 @@ int program_result(const std::string& name, const MachineFiles& files) {
   if (!read_host_file(files.result, result) || result.size() != 3) {
     std::string log;
     read_host_file(files.log, log);
-    print_message(shown_name(name) + ": the DOS machine ended without running it; its messages:");
+    print_message(shown_name(name) + ": the DOS machine ended without its exit code (it did not "
+                                     "run, or was interrupted); its messages:");
     console_write_error(log);
     return 1;
   }
@@ -155,10 +161,16 @@ int run_in_machine(const DosMachine& machine, const std::string& name, const std
     return report_failure(name, "no private directory for the DOS machine can be made");
   files.configuration = join_host_path(files.directory, {"dosbox.conf"});
   files.log = join_host_path(files.directory, {"machine.log"});
-  files.result =
-      join_host_path(files.directory, {lower_letter(drives.launcher_drive), result_name});
-  std::string request =
-      launcher_request(program, tail, drive_letter(drives.launcher_drive) + ":\\" + result_name);
+  std::string launcher_dir = lower_letter(drives.launcher_drive);
+  std::string machine_dir = drive_letter(drives.launcher_drive) + ":\\";
+  files.result = join_host_path(files.directory, {launcher_dir, result_name});
+  // Without a window to show it, or when our own output goes to a file or a pipe, the
+  // program's standard output comes out here, as it would on MS-DOS.
+  bool capture = headless || !standard_output_is_terminal();
+  if (capture)
+    files.output = join_host_path(files.directory, {launcher_dir, output_name});
+  std::string request = launcher_request(program, tail, machine_dir + result_name,
+                                         capture ? machine_dir + output_name : "");
   int exit_code;
   if (!prepare_machine_files(files, drives, request, headless)) {
     exit_code = report_failure(name, "the DOS machine's files cannot be written");
@@ -169,9 +181,13 @@ int run_in_machine(const DosMachine& machine, const std::string& name, const std
     run.working_directory = files.directory;
     run.output_log = files.log;
     run.time_out_seconds = time_out;
+    run.outlast_interrupts = true;
     if (headless)
       run.added_environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     int machine_exit = run_host_program(run);
+    std::string output;
+    if (!files.output.empty() && read_host_file(files.output, output))
+      print_text(output);
     if (machine_exit == -1)
       exit_code =
           report_failure(name, "the DOS machine " + machine.host_path + " cannot be started");

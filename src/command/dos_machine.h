@@ -5,7 +5,9 @@
 // ends. The machine sees the current directory as the root of a drive of its own (its
 // current drive), the program's own directory, and the drives MORVIDE_DRIVES maps; never
 // the host root behind the unmapped C: and Z:. Without DISPLAY and WAYLAND_DISPLAY it runs
-// with SDL's dummy drivers and a time-out (MORVIDE_DOS_TIMEOUT, seconds; 0 for none).
+// with SDL's dummy drivers and a time-out (MORVIDE_DOS_TIMEOUT, seconds; 0 for none). The
+// program's standard output comes out on ours when it ends, unless the machine shows a
+// window and ours is a terminal.
 #include <string>
 
 struct DosMachine {

@@ -215,13 +215,29 @@ int run_host_program(const HostProgramRun& run) {
   }
   if (spawned != 0)
     return -1;
-  int status = 0;
-  if (run.time_out_seconds > 0) {
-    if (!wait_for_child_until(child, run.time_out_seconds, status))
-      return program_timed_out;
-  } else if (!wait_for_child(child, status)) {
-    return -1;
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved_interrupt = {};
+  struct sigaction saved_quit = {};
+  if (run.outlast_interrupts) {
+    sigaction(SIGINT, &ignore, &saved_interrupt);
+    sigaction(SIGQUIT, &ignore, &saved_quit);
   }
+  int status = 0;
+  bool waited = true;
+  bool timed_out = false;
+  if (run.time_out_seconds > 0)
+    timed_out = !wait_for_child_until(child, run.time_out_seconds, status);
+  else
+    waited = wait_for_child(child, status);
+  if (run.outlast_interrupts) {
+    sigaction(SIGINT, &saved_interrupt, nullptr);
+    sigaction(SIGQUIT, &saved_quit, nullptr);
+  }
+  if (timed_out)
+    return program_timed_out;
+  if (!waited)
+    return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -17,6 +17,9 @@ struct HostProgramRun {
                           // the null device
   std::vector<std::string> added_environment; // "NAME=value" entries for the program alone
   int time_out_seconds = 0; // above 0: a program still running after that long is killed
+  // Ctrl-C and Ctrl-\ end the program but not this process while it waits, so that it can
+  // clean up after the program.
+  bool outlast_interrupts = false;
 };
 
 // What run_host_program returns for a program it ended at its time-out.

@@ -1,6 +1,7 @@
 ; probe: an MS-DOS program for the tests. It writes PROBE.TXT in its current directory:
-; its command tail in brackets, then its current drive and directory; and it exits with
-; EXIT_CODE (42 unless defined). Assembled as PROBE.COM, and with -DMZ as PROBE.EXE.
+; its command tail in brackets, then its current drive and directory; it writes "probe ran"
+; and CR LF to its standard output; and it exits with EXIT_CODE (42 unless defined).
+; Assembled as PROBE.COM, and with -DMZ as PROBE.EXE.
 %ifndef EXIT_CODE
 %define EXIT_CODE 42
 %endif
@@ -73,12 +74,19 @@ start:
         int     21h
         mov     ah, 3Eh
         int     21h
+        mov     bx, 1
+        mov     cx, ran_length
+        mov     dx, ran
+        mov     ah, 40h
+        int     21h
         mov     ax, 4C00h + EXIT_CODE
         int     21h
 failed: mov     ax, 4C01h
         int     21h
 
 file_name       db      'PROBE.TXT', 0
+ran             db      'probe ran', 13, 10
+ran_length      equ     $ - ran
 buffer:
 program_end:
 %ifdef MZ

@@ -3,15 +3,18 @@
 ;   the program's path, ASCIIZ
 ;   the program's command tail: a count byte, that many bytes, CR
 ;   the path of the result file to write, ASCIIZ
+;   the path of a file for the program's standard output, ASCIIZ (empty: the screen)
 ; The result file gets three bytes: 'R', the exit code and the termination type when the
 ; program ran, or 'F', the DOS error code and 0 when it could not be started.
         cpu     8086
         org     100h
 
 request_size    equ     512
+no_handle       equ     0FFFFh
 
 start:
         mov     sp, stack_top
+        mov     word [output_handle], no_handle
         ; Keep only our own memory, so that the program can be loaded in the rest.
         mov     bx, image_end + 15
         mov     cl, 4
@@ -62,6 +65,28 @@ start:
         add     di, 2
         mov     [result_pointer], di
 
+        ; Standard output into the output file, when the request names one.
+        mov     cx, request_size
+        xor     al, al
+        repne   scasb
+        cmp     byte [di], 0
+        je      .screen_output
+        mov     ah, 3Ch
+        xor     cx, cx
+        mov     dx, di
+        int     21h
+        jc      no_request
+        mov     [output_handle], ax
+        mov     bx, 1
+        mov     ah, 45h                 ; keep a copy of standard output
+        int     21h
+        mov     [saved_output], ax
+        mov     bx, [output_handle]
+        mov     cx, 1
+        mov     ah, 46h                 ; handle 1 is the output file now
+        int     21h
+.screen_output:
+
         ; The two default FCBs from the first two words of the tail, as COMMAND.COM does.
         mov     si, [tail_pointer]
         inc     si
@@ -104,6 +129,19 @@ start:
         mov     byte [result + 2], 0
 
 write_result:
+        mov     bx, [output_handle]
+        cmp     bx, no_handle
+        je      .write
+        mov     ah, 3Eh
+        int     21h
+        mov     bx, [saved_output]
+        mov     cx, 1
+        mov     ah, 46h                 ; standard output back
+        int     21h
+        mov     bx, [saved_output]
+        mov     ah, 3Eh
+        int     21h
+.write:
         mov     ah, 3Ch
         xor     cx, cx
         mov     dx, [result_pointer]
@@ -134,6 +172,8 @@ bss_start:
 saved_sp        resw    1
 tail_pointer    resw    1
 result_pointer  resw    1
+output_handle   resw    1
+saved_output    resw    1
 result          resb    3
 fcb1            resb    37
 fcb2            resb    37

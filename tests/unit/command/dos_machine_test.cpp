@@ -101,17 +101,19 @@ TEST_F(DosMachineTest, ArgumentsExitCodeAndCurrentDirectoryInTheRealMachine) {
   ProcessResult result =
       run_batch({"@echo off",
                  "GAME.EXE /level C:\\SAVE\\A.DAT C:\\WORK\\DATA.TXT D:\\Games\\SAVE.DAT " + root +
-                     "/d/Games DATA.TXT \"x & y|z > w\"",
+                     "/d/Games DATA.TXT \"x & y|z > w\" > OUT.TXT",
                  "if errorlevel 42 echo errorlevel 42"});
   EXPECT_EQ(result.out, "errorlevel 42\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 42);
+  EXPECT_EQ(read_file(work + "/OUT.TXT"), "probe ran\r\n"); // its standard output
   EXPECT_EQ(probe_output(), "[ /level C:\\SAVE\\A.DAT E:\\DATA.TXT D:\\Games\\SAVE.DAT D:\\Games "
                             "DATA.TXT \"x & y|z > w\"]E:\\");
   // A program outside every drive gets its own directory as one; it still starts in E:\.
   std::filesystem::remove(work + "/PROBE.TXT");
   result = run_command({root + "/elsewhere/PROBE.COM", "x"});
   EXPECT_EQ(result.exit_code, 42) << result.err;
+  EXPECT_EQ(result.out, "probe ran\r\n");
   EXPECT_EQ(probe_output(), "[ x]E:\\");
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
@@ -128,11 +130,12 @@ TEST_F(DosMachineTest, StartUpCommandsHoldOnlyOurOwnNames) {
   std::string tail = " \"a & b | c > d < e\r\nmount q /\" %x%";
   EXPECT_EQ(read_file(seen + "/request"), std::string("E:\\GAME.EXE\0", 12) +
                                               static_cast<char>(tail.size()) + tail + "\r" +
-                                              std::string("Y:\\RESULT\0", 10));
+                                              std::string("Y:\\RESULT\0Y:\\OUTPUT\0", 20));
   EXPECT_EQ(read_file(seen + "/links"), "c " + c_root + "\nd " + d_root + "\ne " + work + "\n");
   EXPECT_EQ(read_file(seen + "/env"), "-conf dummy dummy\n");
   // The stand-in ran nothing: the machine's log is shown.
-  EXPECT_EQ(result.err, "GAME.EXE: the DOS machine ended without running it; its messages:\n"
+  EXPECT_EQ(result.err, "GAME.EXE: the DOS machine ended without its exit code (it did not run, or "
+                        "was interrupted); its messages:\n"
                         "machine banner\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
