@@ -22,9 +22,11 @@ namespace {
 const char* const help_text =
     "usage: mvcommand /C LINE...   run one command line (a batch file too), exit with its code\n"
     "       mvcommand              run the lines of standard input\n"
-    "MORVIDE's command interpreter: it runs the batch files that morvide writes. Built-ins\n"
-    "include CD, DIR, TYPE, COPY, DEL, MD, RD, REN, SET, ECHO, IF, GOTO, CALL; programs are\n"
-    "looked for in MORVIDE's own directories, then PATH, then the current directory.\n"
+    "MORVIDE's command interpreter: it runs the batch files that morvide writes and those\n"
+    "archives hold. Built-ins include CD, DIR, TYPE, COPY, DEL, MD, RD, REN, SET, PATH, ECHO,\n"
+    "IF, GOTO, CALL, FOR, SHIFT; FIND, SORT, MORE and CHOICE are MORVIDE's own programs.\n"
+    "Programs are looked for in MORVIDE's own directories, then PATH, then the current\n"
+    "directory. A batch file from the work directory cannot reach outside it.\n"
     "See mvcommand(1).\n";
 
 bool holds_blank(const std::string& word) {

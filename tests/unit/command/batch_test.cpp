@@ -494,6 +494,14 @@ TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/sub/keep.txt"));
 }
 
+TEST_F(CommandTest, ForAtThePromptTakesASinglePercent) {
+  make_file("c/work/A.TXT");
+  ProcessResult result = run_command({"for %v in (*.txt x) do echo [%v]"});
+  EXPECT_EQ(result.out, "[A.TXT]\n[x]\n") << result.err;
+  result = run_command({"for %v in (a) echo no"});
+  EXPECT_EQ(result.err, "Syntax error\n");
+}
+
 } // namespace
 
 // A batch file is read from the file opened at its first line to its last: a new file put
