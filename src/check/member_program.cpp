@@ -5,11 +5,10 @@
 #include "check/shown_text.h"
 #include "command/command_line.h"
 #include "command/dos_machine.h"
-#include "command/lha_command.h"
+#include "command/lzh_members.h"
 #include "command/program_kind.h"
+#include "command/zip_extraction.h"
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -30,43 +29,14 @@ size_t line_running(const std::string& member_name, const std::vector<std::strin
   return 0;
 }
 
-std::optional<std::string> printed_member(const std::string& tool,
-                                          const std::vector<std::string>& arguments) {
-  std::optional<std::string> path = find_in_search_path(tool, "");
-  if (!path)
-    return std::nullopt;
-  std::string output;
-  HostProgramRun run;
-  run.host_path = *path;
-  run.arguments = arguments;
-  run.captured_output = &output;
-  run.discard_errors = true;
-  if (run_host_program(run) != 0)
-    return std::nullopt;
-  return output;
-}
-
-// The member's first bytes, printed by lhasa or unzip; nothing when they cannot be read.
+// The member's first bytes, read as the adapters read them; nothing when they cannot be.
 std::optional<std::string> member_start(const RunState& state, const std::string& member_name) {
-  HostPath archive = translate_path(state.archive_path);
-  if (!archive.valid || archive.device != DosDevice::none)
-    return std::nullopt;
-  std::optional<std::string> bytes;
-  if (state.is_zip) {
-    bytes = printed_member("unzip", {"unzip", "-p", archive.path, member_name});
-  } else if (state.is_lzh) {
-    // lhasa matches the names it shows, which are not always the stored ones.
-    std::optional<std::string> listing = printed_member("lhasa", {"lhasa", "l", archive.path});
-    if (!listing)
-      return std::nullopt;
-    std::vector<std::string> arguments = {"lhasa", "-pq", archive.path};
-    for (const std::string& name : lhasa_patterns({member_name}, lhasa_listing_names(*listing)))
-      arguments.push_back(name);
-    bytes = printed_member("lhasa", arguments);
-  }
-  if (bytes)
-    bytes->resize(std::min<size_t>(bytes->size(), 4));
-  return bytes;
+  constexpr size_t bytes_judged = 4;
+  if (state.is_zip)
+    return zip_member_start(state.archive_path, member_name, bytes_judged);
+  if (state.is_lzh)
+    return lzh_member_start(state.archive_path, member_name, bytes_judged);
+  return std::nullopt;
 }
 
 std::string machine_text() {

@@ -1,22 +1,161 @@
-// The lha adapter: the MS-DOS lha command forms, carried out by Debian's lhasa. The
-// archive and destination words are DOS paths, resolved through the host DOS layer;
-// member patterns match as on MS-DOS (lha_command.h).
-#include <optional>
+// The lha adapter: the MS-DOS lha command forms over liblhasa, in one process. The archive
+// and destination words are DOS paths, resolved through the host DOS layer; member names
+// are the headers' own bytes and patterns match them the MS-DOS way (lha_command.h);
+// members are written by the shared member writer (member_writer.h).
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "command/dos_words.h"
 #include "command/interpreter_output.h"
 #include "command/lha_command.h"
+#include "command/lzh_members.h"
+#include "command/member_path.h"
+#include "command/member_writer.h"
 #include "platform/dos_path.h"
+#include "platform/extraction_target.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
+#include "platform/time_stamps.h"
 
 namespace {
 
-// A DOS path as a host file (CON.LZH is an archive, not the console); as written when it
-// names an invalid drive.
-std::string host_path_of(const std::string& dos_path) {
-  HostPath host = translate_file_path(dos_path);
-  return host.valid ? host.path : dos_path;
+constexpr size_t name_width = 14;
+const std::string listing_rule =
+    "--------------  --------  -------- ------ -------- -------- ----- ----\n";
+
+std::string right_aligned(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string ratio_text(uint64_t packed, uint64_t original) {
+  if (original == 0)
+    return "******";
+  char text[16];
+  std::snprintf(text, sizeof text, "%5.1f%%",
+                static_cast<double>(packed) * 100.0 / static_cast<double>(original));
+  return right_aligned(text, 6);
+}
+
+// Original and packed size, ratio, time stamp: the columns after the name.
+std::string size_columns(uint64_t original, uint64_t packed) {
+  return right_aligned(std::to_string(original), 8) + "  " +
+         right_aligned(std::to_string(packed), 8) + " " + ratio_text(packed, original);
+}
+
+// One member: its name (on a line of its own when longer than the column), sizes, ratio,
+// time stamp, method and CRC, as MS-DOS listings show them.
+void append_listing_line(std::string& listing, const LzhMember& member, ListingTarget target) {
+  std::string name = listed_name(member.name, target);
+  if (name.size() > name_width)
+    listing += name + "\n" + std::string(name_width, ' ');
+  else
+    listing += name + std::string(name_width - name.size(), ' ');
+  char crc[8];
+  std::snprintf(crc, sizeof crc, "%04x", member.crc);
+  listing += "  " + size_columns(member.length, member.compressed_length) + " " +
+             local_stamp_text(member.modified) + " " + member.method + " " + crc + "\n";
+}
+
+int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
+  ListingTarget target =
+      standard_output_is_terminal() ? ListingTarget::terminal : ListingTarget::data;
+  std::string listing = "Listing of archive : " + listed_name(command.archive, target) + "\n\n" +
+                        "  Name          Original    Packed  Ratio   Date     Time    Type  CRC\n" +
+                        listing_rule;
+  uint64_t members = 0;
+  uint64_t original = 0;
+  uint64_t packed = 0;
+  status =
+      for_each_lzh_member(command.archive, [&](const LzhMember& member, const MemberProducer&) {
+        if (!lha_command_selects(command, member.name))
+          return;
+        append_listing_line(listing, member, target);
+        ++members;
+        original += member.length;
+        packed += member.compressed_length;
+        if (listing.size() >= 64 * 1024) {
+          print_text(listing);
+          listing.clear();
+        }
+      });
+  listing += listing_rule;
+  std::string count = std::to_string(members) + (members == 1 ? " file" : " files");
+  listing += right_aligned(count, name_width) + "  " + size_columns(original, packed) + "\n";
+  print_text(listing);
+  return 0;
+}
+
+int test_members(const LhaCommand& command, LzhArchiveStatus& status) {
+  int exit_code = 0;
+  status = for_each_lzh_member(
+      command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
+        if (!lha_command_selects(command, member.name) || member.kind != MemberKind::file)
+          return;
+        std::string reason;
+        if (produce([](const char*, size_t) { return true; }, reason)) {
+          print_text(shown_member_name(member.name) + "  - Tested\n");
+        } else {
+          print_message("lha: " + shown_member_name(member.name) + ": " + reason);
+          exit_code = 1;
+        }
+      });
+  return exit_code;
+}
+
+int print_members(const LhaCommand& command, LzhArchiveStatus& status) {
+  int exit_code = 0;
+  status = for_each_lzh_member(
+      command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
+        if (!lha_command_selects(command, member.name) || member.kind != MemberKind::file)
+          return;
+        std::string data;
+        std::string reason;
+        if (!produce(
+                [&data](const char* bytes, size_t count) {
+                  data.append(bytes, count);
+                  return true;
+                },
+                reason)) {
+          print_message("lha: " + shown_member_name(member.name) + ": " + reason);
+          exit_code = 1;
+          return;
+        }
+        print_text(data);
+      });
+  return exit_code;
+}
+
+int extract_members(const LhaCommand& command, LzhArchiveStatus& status) {
+  std::string destination;
+  if (!command.destination.empty()) {
+    HostPath host = translate_file_path(command.destination);
+    destination = host.valid ? host.path : command.destination;
+  }
+  ExtractionTarget target;
+  std::string reason;
+  if (!open_extraction_target(target, destination, reason)) {
+    print_message("lha: cannot make " + command.destination + ": " + reason);
+    return 1;
+  }
+  int exit_code = 0;
+  status = for_each_lzh_member(
+      command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
+        if (!lha_command_selects(command, member.name))
+          return;
+        MemberToWrite write;
+        write.stored_name = member.name;
+        write.kind = member.kind;
+        write.without_directories = command.command == 'e';
+        write.read_only = member.read_only;
+        write.modified = member.modified;
+        MemberOutcome outcome = write_member(target, write, ExistingFiles::ask, produce, "lha");
+        if (outcome == MemberOutcome::written && member.kind == MemberKind::file)
+          print_text("Extracting " + shown_member_name(member.name) + "\n");
+        else if (outcome == MemberOutcome::skipped || outcome == MemberOutcome::failed)
+          exit_code = 1;
+      });
+  return exit_code;
 }
 
 } // namespace
@@ -27,34 +166,37 @@ int main(int argc, char** argv) {
     print_message("lha: " + command.error);
     return 1;
   }
-  std::string own_path = own_program_path();
-  std::optional<std::string> lhasa =
-      find_in_search_path("lhasa", own_path.substr(0, own_path.rfind('/')));
-  if (!lhasa) {
-    print_message("lha: lhasa not found; install Debian's lhasa package");
+  // As on MS-DOS, an archive named without an extension is looked for as NAME.LZH too.
+  HostPath archive = translate_file_path(command.archive);
+  if (archive.valid && !host_file_status(archive.path, true).exists &&
+      split_dos_name(command.archive).name.find('.') == std::string::npos) {
+    HostPath with_extension = translate_file_path(command.archive + ".LZH");
+    if (with_extension.valid && host_file_status(with_extension.path, true).exists)
+      command.archive += ".LZH";
+  }
+  LzhArchiveStatus status = LzhArchiveStatus::read;
+  int exit_code = 0;
+  switch (command.command) {
+  case 'l':
+  case 'v':
+    exit_code = list_members(command, status);
+    break;
+  case 't':
+    exit_code = test_members(command, status);
+    break;
+  case 'p':
+    exit_code = print_members(command, status);
+    break;
+  default:
+    exit_code = extract_members(command, status);
+    break;
+  }
+  if (status == LzhArchiveStatus::not_found) {
+    print_message("lha: cannot open " + command.archive);
     return 1;
   }
-  std::string archive = host_path_of(command.archive);
-  std::vector<std::string> patterns = command.patterns;
-  if (!patterns.empty()) {
-    // lhasa matches names exactly as they are stored; MS-DOS ignores their case.
-    std::string listing;
-    HostProgramRun list;
-    list.host_path = *lhasa;
-    list.arguments = {"lhasa", "l", archive};
-    list.captured_output = &listing;
-    list.discard_errors = true;
-    run_host_program(list);
-    patterns = lhasa_patterns(patterns, lhasa_listing_names(listing));
-  }
-  HostProgramRun run;
-  run.host_path = *lhasa;
-  std::string destination = command.destination.empty() ? "" : host_path_of(command.destination);
-  run.arguments = {"lhasa", lhasa_command_word(command.command, destination), archive};
-  run.arguments.insert(run.arguments.end(), patterns.begin(), patterns.end());
-  int exit_code = run_host_program(run);
-  if (exit_code < 0) {
-    print_message("lha: lhasa could not be started");
+  if (status == LzhArchiveStatus::damaged) {
+    print_message("lha: " + command.archive + ": a member header is damaged");
     return 1;
   }
   return exit_code;

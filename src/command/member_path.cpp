@@ -68,3 +68,14 @@ std::string shown_member_name(const std::string& stored_name) {
   }
   return shown;
 }
+
+std::string listed_name(const std::string& name, ListingTarget target) {
+  if (target == ListingTarget::terminal)
+    return shown_member_name(name);
+  std::string shown = name;
+  for (char& c : shown) {
+    if (c == '\n' || c == '\r' || c == '\x1A' || c == '\0')
+      c = 0x7F;
+  }
+  return shown;
+}

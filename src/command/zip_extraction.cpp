@@ -215,3 +215,23 @@ int extract_zip_members(const UnzipCommand& command) {
   }
   return exit_code;
 }
+
+std::optional<std::string> zip_member_start(const std::string& dos_path, const std::string& name,
+                                            size_t limit) {
+  HostPath path = translate_file_path(dos_path);
+  int error = 0;
+  Archive archive(path.valid ? zip_open(path.path.c_str(), ZIP_RDONLY, &error) : nullptr);
+  if (!archive)
+    return std::nullopt;
+  zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_ENC_RAW);
+  ArchiveFile file(index >= 0 ? zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0)
+                              : nullptr);
+  if (!file)
+    return std::nullopt;
+  std::string bytes(limit, '\0');
+  zip_int64_t got = zip_fread(file.get(), bytes.data(), limit);
+  if (got < 0)
+    return std::nullopt;
+  bytes.resize(static_cast<size_t>(got));
+  return bytes;
+}

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr size_t name_column = 27;
-constexpr char replacement = 0x7F;
 const std::string separator = "--------- ---------- ----- ----\n";
 
 std::string right_aligned(const std::string& text, size_t width) {
@@ -41,17 +40,6 @@ void append_member_columns(std::string& listing, const ZipEntry& entry) {
 }
 
 } // namespace
-
-std::string listed_name(const std::string& name, ListingTarget target) {
-  if (target == ListingTarget::terminal)
-    return shown_member_name(name);
-  std::string shown = name;
-  for (char& c : shown) {
-    if (c == '\n' || c == '\r' || c == '\x1A' || c == '\0')
-      c = replacement;
-  }
-  return shown;
-}
 
 std::string zip_listing_head(const std::string& archive_word, ListingTarget target) {
   return "Archive:  " + listed_name(archive_word, target) + "\n" +

@@ -6,17 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "command/member_path.h"
 #include "command/zip_directory.h"
-
-// Where a listing goes: into a file or pipe it is data for a line reader, on a terminal
-// it is read by a person.
-enum class ListingTarget { data, terminal };
-
-// A stored name as a listing shows it. As data, the bytes that would end or cut a line
-// for the reader (LF, CR, Ctrl-Z, zero) become 0x7F, so a name can neither hide later
-// members nor forge a separator line; every other byte stays. On a terminal every
-// control byte is shown as '^' and a letter.
-std::string listed_name(const std::string& name, ListingTarget target);
 
 // The listing in three parts, so that a long one is written as it is made: the lines up to
 // the first separator, one line for a member, the lines from the second separator on.

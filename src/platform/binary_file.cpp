@@ -59,6 +59,24 @@ void read_binary_line(BinaryReader& reader, size_t max_length, std::string& text
   }
 }
 
+size_t read_binary_bytes(BinaryReader& reader, void* bytes, size_t count) {
+  unsigned char* out = static_cast<unsigned char*>(bytes);
+  size_t done = 0;
+  while (done < count) {
+    if (reader.buffer_pos >= reader.buffer_used) {
+      int byte = refill_and_read_byte(reader);
+      if (byte < 0)
+        break;
+      --reader.buffer_pos;
+    }
+    size_t piece = std::min(count - done, reader.buffer_used - reader.buffer_pos);
+    std::memcpy(out + done, reader.buffer.data() + reader.buffer_pos, piece);
+    reader.buffer_pos += piece;
+    done += piece;
+  }
+  return done;
+}
+
 void skip_binary_bytes(BinaryReader& reader, size_t count) {
   if (reader.buffer_used - reader.buffer_pos >= count)
     reader.buffer_pos += count;

@@ -27,6 +27,8 @@ void seek_binary_reader(BinaryReader& reader, uint64_t offset);
 // Reads at most `max_length` bytes, ending right after a LF (which is kept) or at the end
 // of the file, and appends them to `text`.
 void read_binary_line(BinaryReader& reader, size_t max_length, std::string& text);
+// Up to `count` bytes into `bytes`; how many were read (0 at the end of the file).
+size_t read_binary_bytes(BinaryReader& reader, void* bytes, size_t count);
 // Moves on by `count` bytes as reading them would (beyond the end, reads give -1).
 void skip_binary_bytes(BinaryReader& reader, size_t count);
 // The size of the open file (0 when it cannot be told).

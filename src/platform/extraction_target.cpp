@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -176,19 +175,4 @@ bool finish_member_file(MemberFile& file, bool read_only, long long modified) {
   if (!closed)
     unlinkat(file.directory, file.name.c_str(), 0);
   return closed;
-}
-
-long long dos_stamp_seconds(unsigned date, unsigned time) {
-  struct tm moment = {};
-  moment.tm_year = static_cast<int>(80 + (date >> 9));
-  moment.tm_mon = static_cast<int>((date >> 5) & 0x0F) - 1;
-  moment.tm_mday = static_cast<int>(date & 0x1F);
-  moment.tm_hour = static_cast<int>(time >> 11);
-  moment.tm_min = static_cast<int>((time >> 5) & 0x3F);
-  moment.tm_sec = static_cast<int>((time & 0x1F) * 2);
-  moment.tm_isdst = -1;
-  if (moment.tm_mon < 0 || moment.tm_mon > 11 || moment.tm_mday < 1 || moment.tm_hour > 23 ||
-      moment.tm_min > 59 || moment.tm_sec > 59)
-    return -1;
-  return static_cast<long long>(mktime(&moment));
 }

@@ -50,7 +50,3 @@ bool write_member_file(MemberFile& file, const char* bytes, size_t count);
 // Ends the file: read-only when asked, the time stamp set when `modified` (seconds since
 // 1970, UTC) is not negative. False when the data could not be written whole.
 bool finish_member_file(MemberFile& file, bool read_only, long long modified);
-
-// An MS-DOS time stamp (date and time words, local time) in seconds since 1970, UTC; -1
-// when it names no valid moment.
-long long dos_stamp_seconds(unsigned date, unsigned time);

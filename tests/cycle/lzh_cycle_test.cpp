@@ -1,9 +1,12 @@
 // Whole cycles on a POSIX host: morvide writes the batch file and hands over to mvcommand,
-// which unpacks with the real lhasa through the lha adapter, runs the member commands and
-// ends with the clean-up run.
+// which unpacks through the lha adapter, runs the member commands and ends with the
+// clean-up run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+
+#include "platform/ascii_case.h"
 
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
@@ -46,40 +49,49 @@ TEST(LzhCycle, RunsAMemberNamedInUpperCaseAndDeletesByPattern) {
                                 "del *.sav\n$C\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("ran from the archive"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("run.bat"), std::string::npos) << result.out;
-  EXPECT_EQ(result.out.find("slot1.sav"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("RUN.BAT"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("SLOT1.SAV"), std::string::npos) << result.out;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 
+// The regular files below `root` by their relative paths without case, with their data.
+std::map<std::string, std::string> files_by_lower_path(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file())
+      files[lower_ascii(entry.path().lexically_relative(root).string())] =
+          read_file(entry.path().string());
+  }
+  return files;
+}
+
 TEST(LzhCycle, UnpacksEveryCorpusArchiveAsLhasaDoes) {
-  const std::vector<std::string> archives = {
-      "lha213/lh0.lzh",           "lha213/lh5.lzh",        "lha213/subdir.lzh",
-      "lha255e/lh5.lzh",          "lharc113/lh1.lzh",      "lh2_222/lh5.lzh",
-      "explzh_723/h0_lh6.lzh",    "explzh_723/h1_lh7.lzh", "explzh_723/h2_lh5.lzh",
-      "explzh_723/h2_subdir.lzh", "unlha32/h2_lhx.lzh"};
-  for (const std::string& archive : archives) {
+  // Every archive of the corpus, unpacked with its paths, compared with what the lhasa
+  // program unpacks. Paths are compared without case: lhasa lower-cases some names, the
+  // adapter keeps the stored bytes.
+  size_t compared = 0;
+  for (const auto& corpus_entry : fs::recursive_directory_iterator(corpus_path("lzh"))) {
+    const std::string archive = corpus_entry.path().string();
+    if (!corpus_entry.is_regular_file() || archive.ends_with("README"))
+      continue;
     Cycle c;
     fs::create_directory(c.dir / "reference");
-    ProcessResult reference = run_program(
-        {"/usr/bin/lhasa", "-eifw=" + c.dir / "reference", corpus_path("lzh/" + archive)});
-    ASSERT_EQ(reference.exit_code, 0) << archive << reference.err;
-    fs::create_directory(c.dir / "copied");
+    ProcessResult reference =
+        run_program({"/usr/bin/lhasa", "-xfw=" + c.dir / "reference", archive});
     ProcessResult result =
-        c.run(corpus_path("lzh/" + archive),
-              "*txt\n\n#***\nlha e $F $T\\ > NUL\ncopy $T\\*.* " + c.dir / "copied" + " > NUL\n");
+        c.run(archive, "*txt\n\n#***\nlha x $F " + c.dir / "unpacked" + "\\ > NUL\n");
     EXPECT_EQ(result.exit_code, 0) << archive << result.err;
-    size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(c.dir / "reference")) {
-      if (!entry.is_regular_file())
-        continue;
-      ++files;
-      std::string name = entry.path().filename().string();
-      EXPECT_EQ(read_file(c.dir / "copied/" + name), read_file(entry.path().string()))
-          << archive << ": " << name;
-    }
-    EXPECT_GT(files, 0u) << archive;
     EXPECT_EQ(c.work_area(), only_the_batch_file) << archive;
+    std::map<std::string, std::string> expected = files_by_lower_path(c.dir / "reference");
+    // lhasa stops at a member it cannot write (easubdir.lzh holds a file "subdir" and then
+    // "subdir\subdir2\hello.txt"); the adapter goes on with the others.
+    if (reference.exit_code != 0 || expected.empty())
+      continue;
+    EXPECT_EQ(files_by_lower_path(c.dir / "unpacked"), expected) << archive;
+    ++compared;
   }
+  // Two self-extractors of the corpus hold nothing lhasa finds; one it cannot unpack whole.
+  EXPECT_GE(compared, 37u);
 }
 
 TEST(LzhCycle, NestedRunsCleanUpLastInFirstOutAndLeaveOlderWorkDirectories) {
@@ -116,7 +128,7 @@ TEST(LzhCycle, TheBundledExample) {
                                    source_path("examples"));
   EXPECT_EQ(many.exit_code, 0) << many.err;
   EXPECT_NE(many.out.find("This archive holds:"), std::string::npos) << many.out;
-  EXPECT_NE(many.out.find("level1.dat"), std::string::npos) << many.out;
+  EXPECT_NE(many.out.find("LEVEL1.DAT"), std::string::npos) << many.out;
   ProcessResult zip = run_program({program_path("morvide"), "readme.zip", "example.def"}, c.env(),
                                   source_path("examples"));
   EXPECT_EQ(zip.exit_code, 0) << zip.err;
@@ -137,7 +149,7 @@ TEST(LzhCycle, TheBundledExample) {
 }
 
 TEST(LzhCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
-  // lhasa shows these level-1 names in lower case; the DEF file names them in capitals.
+  // The DEF file names members in capitals, whatever case the archive stores.
   Cycle c;
   write_file(c.dir / "game.lzh", lzh_archive({{"GAME.EXE", "MZ", 1},
                                               {"SLOT1.SAV", "one", 1},
@@ -149,7 +161,7 @@ TEST(LzhCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
                                                        "README.* > NUL\ncd $T\ntype readme\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("read me"), std::string::npos) << result.out;
-  EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"slot1.sav", "slot2.sav"}));
+  EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"SLOT1.SAV", "SLOT2.SAV"}));
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 
@@ -183,4 +195,42 @@ TEST(LzhCycle, TheSingleMemberRunsEvenWhenTheHostHasAProgramOfItsName) {
     EXPECT_EQ(result.out, "the archive's " + member + "\n") << result.err;
     EXPECT_EQ(c.work_area(), only_the_batch_file);
   }
+}
+
+TEST(LzhCycle, ShiftJisNamesAreTheSameBytesFromListToHostFile) {
+  // "ソフト.TXT" (0x83 0x5C first) and "表.DOC" (0x95 0x5C): second bytes that are '\'.
+  const std::string soft = "\x83\x5c\x83\x74\x83\x67.TXT";
+  const std::string hyou = "\x95\x5c.TXT";
+  for (int level : {0, 1, 2}) {
+    for (const std::string& name : {soft, hyou}) {
+      Cycle c;
+      write_file(c.dir / "kanji.lzh",
+                 lzh_archive({{name, "shift-jis member\r\n", level}, {"GAME.EXE", "MZ", level}}));
+      ProcessResult result = c.run(c.dir / "kanji.lzh", "*txt,exe\n\n#txt=1\nlha x $F $T\\ > NUL\n"
+                                                        "echo member $C\ncd $T\ntype $C\n");
+      EXPECT_EQ(result.exit_code, 0) << level << result.err;
+      EXPECT_NE(result.out.find("member " + name + "\n"), std::string::npos) << level << result.out;
+      EXPECT_NE(result.out.find("shift-jis member"), std::string::npos)
+          << level << result.out << result.err;
+      EXPECT_EQ(c.work_area(), only_the_batch_file) << level;
+    }
+  }
+}
+
+TEST(LzhCycle, ALinkInOneArchiveCannotCarryAnotherOutside) {
+  // The archive holds a link "lnk" to a directory outside (a "-lhd-" member made on Unix)
+  // and an inner archive holding lnk\EVIL.TXT; the DEF unpacks both.
+  Cycle c;
+  std::string outside = c.dir / "outside";
+  fs::create_directories(outside);
+  std::string inner = lzh_archive({{"lnk\\EVIL.TXT", "evil", 0}});
+  std::string outer = lzh_archive({{"INNER.LZH", inner, 1}, {"README.TXT", "r", 1}}, 0, false) +
+                      lzh_unix_member("lnk|" + outside, "", 0120777, 0, "-lhd-") + '\0';
+  write_file(c.dir / "outer.lzh", outer);
+  ProcessResult result = c.run(c.dir / "outer.lzh", "*txt,lzh\n\n#lzh=1\nlha x $F $T\\ > NUL\n"
+                                                    "cd $T\nlha x INNER.LZH > NUL\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("lnk"), std::string::npos) << result.err;
+  EXPECT_TRUE(directory_names(outside).empty());
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
 }

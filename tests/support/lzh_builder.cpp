@@ -111,3 +111,27 @@ std::string lzh_archive(const std::vector<LzhMember>& members, size_t leading, b
     archive.push_back(0);
   return archive;
 }
+
+std::string lzh_unix_member(const std::string& name, const std::string& data, uint16_t mode,
+                            uint16_t owner, const std::string& method) {
+  std::string header = method;
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, unix_time_stamp);
+  header += std::string("\x20\x02", 2);
+  append_le16(header, lzh_crc16(data));
+  header += 'U';
+  append_le16(header, static_cast<uint16_t>(name.size() + 3));
+  header += '\x01' + name;
+  append_le16(header, 5);
+  header += '\x50';
+  append_le16(header, mode);
+  append_le16(header, 7);
+  header += '\x51';
+  append_le16(header, owner);
+  append_le16(header, owner);
+  append_le16(header, 0);
+  std::string member;
+  append_le16(member, static_cast<uint16_t>(header.size() + 2));
+  return member + header + data;
+}

@@ -42,6 +42,11 @@ std::string lzh_member(const LzhMember& member);
 std::string lzh_archive(const std::vector<LzhMember>& members, size_t leading = 0,
                         bool closing_zero = true);
 
+// A level-2 member made on Unix: the file-name, Unix permission (`mode`, type bits
+// included) and owner extended headers. Method "-lhd-" with a link mode makes a link.
+std::string lzh_unix_member(const std::string& name, const std::string& data, uint16_t mode,
+                            uint16_t owner = 0, const std::string& method = "-lh0-");
+
 void append_le16(std::string& bytes, uint16_t value);
 void append_le32(std::string& bytes, uint32_t value);
 

@@ -1,5 +1,5 @@
-// The lha and unzip adapters with the real lhasa and Info-ZIP unzip, reached through
-// mvcommand as a batch file reaches them.
+// The lha and unzip adapters over liblhasa and libzip, reached through mvcommand as a batch
+// file reaches them.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -67,10 +67,10 @@ TEST_F(AdapterTest, LhaExtractsWithoutAndWithPaths) {
       run_batch({"@echo off", "lha e game.lzh flat\\ > nul", "lha x GAME.LZH c:\\work\\tree/ > nul",
                  "lha E /m -c game.lzh d:\\Games\\ > nul"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(size_of(work + "/flat/hello.txt"), 12u);
-  EXPECT_EQ(size_of(work + "/tree/subdir/subdir2/hello.txt"), 12u);
-  EXPECT_EQ(size_of(d_root + "/Games/hello.txt"), 12u);
-  EXPECT_FALSE(path_exists(work + "/flat/subdir"));
+  EXPECT_EQ(size_of(work + "/flat/HELLO.TXT"), 12u);
+  EXPECT_EQ(size_of(work + "/tree/SUBDIR/SUBDIR2/HELLO.TXT"), 12u);
+  EXPECT_EQ(size_of(d_root + "/Games/HELLO.TXT"), 12u);
+  EXPECT_FALSE(path_exists(work + "/flat/SUBDIR"));
 }
 
 TEST_F(AdapterTest, LhaExtractsIntoTheCurrentDirectoryAndByPattern) {
@@ -80,16 +80,16 @@ TEST_F(AdapterTest, LhaExtractsIntoTheCurrentDirectoryAndByPattern) {
       run_batch({"@echo off", "lha e lh5.lzh > nul", "lha x subdir.lzh only\\ *.none > nul",
                  "lha x subdir.lzh some\\ subdir/subdir2/hello.txt > nul"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(size_of(work + "/gpl-2"), 18092u);
-  EXPECT_FALSE(path_exists(work + "/only/subdir"));
-  EXPECT_EQ(size_of(work + "/some/subdir/subdir2/hello.txt"), 12u);
+  EXPECT_EQ(size_of(work + "/GPL-2"), 18092u);
+  EXPECT_FALSE(path_exists(work + "/only/SUBDIR"));
+  EXPECT_EQ(size_of(work + "/some/SUBDIR/SUBDIR2/HELLO.TXT"), 12u);
 }
 
 TEST_F(AdapterTest, LhaListsAndTests) {
   copy_corpus("lzh/lha213/lh5.lzh", "lh5.lzh");
   for (const char* command : {"lha l lh5.lzh", "lha v LH5.LZH", "lha t lh5.lzh"}) {
     ProcessResult result = run_command({command});
-    EXPECT_NE(result.out.find("gpl-2"), std::string::npos) << command;
+    EXPECT_NE(result.out.find("GPL-2"), std::string::npos) << command;
     EXPECT_EQ(result.exit_code, 0) << command << result.err;
   }
   ProcessResult result = run_command({"lha t missing.lzh"});
@@ -98,32 +98,34 @@ TEST_F(AdapterTest, LhaListsAndTests) {
 
 TEST_F(AdapterTest, LhaRefusesWhatItCannotDo) {
   ProcessResult result = run_command({"lha a new.lzh file.txt"});
-  EXPECT_EQ(result.err, "lha: command 'a' is not supported (e, x, l, v and t are)\n");
+  EXPECT_EQ(result.err, "lha: command 'a' is not supported (e, x, l, v, t and p are)\n");
   EXPECT_EQ(result.exit_code, 1);
   result = run_command({"lha e"});
   EXPECT_EQ(result.err, "lha: no archive named\n");
   EXPECT_EQ(result.exit_code, 1);
 }
 
-TEST_F(AdapterTest, LhaMemberPatternsMatchAsOnMsDos) {
-  // lhasa shows an all-capital name in lower case and matches names exactly as it shows
-  // them; MS-DOS ignores case, and its "*.*" also takes a name without '.'.
+TEST_F(AdapterTest, LhaMemberPatternsMatchTheStoredNamesAsOnMsDos) {
+  // Names as stored, in any case; MS-DOS ignores case, and its "*.*" also takes a name
+  // without '.'. Level 0 keeps a '\' path; a Shift-JIS name whose second byte is '\'
+  // (0x83 0x5C) is one name at every level.
+  const std::string sjis = "\x83\x5c\x83\x74\x83\x67.TXT";
   write_file(work + "/GAME.LZH", lzh_archive({{"SAVE1.SAV", "1", 1},
                                               {"Save2.Sav", "2", 0},
                                               {"README", "r", 1},
                                               {"GAME.EXE", "g", 2},
-                                              {"DATA\\LEVEL.SAV", "l", 1},
-                                              {"\x83\x65\x83\x4C.TXT", "t", 1}}));
-  const std::string sjis = "\x83\x65\x83\x4C.TXT";
+                                              {"DATA\\LEVEL.SAV", "l", 0},
+                                              {sjis, "t", 0}}));
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"*.SAV", {"Save2.Sav", "data/level.sav", "save1.sav"}},
-      {"*.*", {"Save2.Sav", "data/level.sav", "game.exe", "readme", "save1.sav", sjis}},
-      {"readme", {"readme"}},
-      {"README.*", {"readme"}},
-      {"Data\\Level.Sav", {"data/level.sav"}},
+      {"*.SAV", {"DATA/LEVEL.SAV", "SAVE1.SAV", "Save2.Sav"}},
+      {"*.*", {"DATA/LEVEL.SAV", "GAME.EXE", "README", "SAVE1.SAV", "Save2.Sav", sjis}},
+      {"readme", {"README"}},
+      {"README.*", {"README"}},
+      {"Data\\Level.Sav", {"DATA/LEVEL.SAV"}},
       {"*.txt", {sjis}},
       {sjis, {sjis}},
-      {"GAME.EXE save1.SAV", {"game.exe", "save1.sav"}},
+      {"\x83\x5c*", {sjis}},
+      {"GAME.EXE save1.SAV", {"GAME.EXE", "SAVE1.SAV"}},
       {"nothing.*", {}},
   };
   for (const auto& [patterns, expected] : cases) {
@@ -133,41 +135,20 @@ TEST_F(AdapterTest, LhaMemberPatternsMatchAsOnMsDos) {
     EXPECT_EQ(files_below(work + "/out"), expected) << patterns;
   }
   ProcessResult listed = run_command({"lha l GAME.LZH *.EXE"});
-  EXPECT_NE(listed.out.find("game.exe"), std::string::npos) << listed.out;
-  EXPECT_EQ(listed.out.find("readme"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("GAME.EXE"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("README"), std::string::npos) << listed.out;
+  ProcessResult printed = run_command({"lha p game.lzh " + sjis});
+  EXPECT_EQ(printed.out, "t");
+  EXPECT_EQ(printed.exit_code, 0) << printed.err;
 }
 
-// A stored level-2 member made on Unix: lhasa lists its permissions and its owner ("0/0",
-// "65534/65534") in front of the size.
-std::string unix_member(const std::string& name, const std::string& data, uint16_t owner) {
-  std::string header = "-lh0-";
-  append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, 1262304000);
-  header += std::string("\x20\x02", 2);
-  append_le16(header, lzh_crc16(data));
-  header += 'U';
-  append_le16(header, static_cast<uint16_t>(name.size() + 3));
-  header += '\x01' + name;
-  append_le16(header, 5);
-  header += '\x50';
-  append_le16(header, 0100644);
-  append_le16(header, 7);
-  header += '\x51';
-  append_le16(header, owner);
-  append_le16(header, owner);
-  append_le16(header, 0);
-  std::string member;
-  append_le16(member, static_cast<uint16_t>(header.size() + 2));
-  return member + header + data;
-}
-
-TEST_F(AdapterTest, LhaPatternsFindMembersInAUnixListing) {
-  write_file(work + "/unix.lzh", unix_member("SAVE1.SAV", "one", 0) +
-                                     unix_member("Slot Two.Sav", "two", 65534) +
-                                     unix_member("notes.txt", "three", 1000) + '\0');
+TEST_F(AdapterTest, LhaListsAndExtractsMembersMadeOnUnix) {
+  write_file(work + "/unix.lzh", lzh_unix_member("SAVE1.SAV", "one", 0100644, 0) +
+                                     lzh_unix_member("Slot Two.Sav", "two", 0100644, 65534) +
+                                     lzh_unix_member("notes.txt", "three", 0100644, 1000) + '\0');
   ProcessResult listed = run_command({"lha l unix.lzh"});
-  EXPECT_NE(listed.out.find("-rw-r--r-- 65534/65534"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("Slot Two.Sav"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("3 files"), std::string::npos) << listed.out;
   ProcessResult result = run_command({"lha e unix.lzh out\\ *.SAV > nul"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(directory_names(work + "/out"),
@@ -184,13 +165,83 @@ TEST_F(AdapterTest, LhaWordEndingInAShiftJisSecondByteBackslashIsAPattern) {
   EXPECT_FALSE(path_exists(work + "/a.txt"));
 }
 
-TEST_F(AdapterTest, MissingLhasaGivesOneClearLine) {
+TEST_F(AdapterTest, LhaRefusesWhatAnArchiveMayNotWrite) {
+  make_file("outside/keep.txt", "outside");
+  make_file("c/work/out/EXISTS.TXT", "old");
+  write_file(work + "/hostile.lzh",
+             lzh_archive({{"\\ABS.TXT", "a", 0},
+                          {"C:DRIVE.TXT", "d", 0},
+                          {"..\\UP.TXT", "u", 0},
+                          {"SUB/../../UP2.TXT", "u", 2},
+                          {"EXISTS.TXT", "new", 1},
+                          {"GOOD.TXT", "good", 1}},
+                         0, false) +
+                 lzh_unix_member("lnk|" + root + "/outside", "", 0120777, 0, "-lhd-") +
+                 lzh_unix_member("fifo", "", 0010644) + lzh_unix_member("device", "", 0020644) +
+                 '\0');
+  for (const char* form : {"x", "e"}) {
+    ProcessResult result = run_command({std::string("lha ") + form + " hostile.lzh out\\"});
+    EXPECT_NE(result.exit_code, 0) << form;
+    for (const char* name : {"\\ABS.TXT", "C:DRIVE.TXT", "..\\UP.TXT", "SUB/../../UP2.TXT", "lnk",
+                             "fifo", "device", "EXISTS.TXT: exists; kept"})
+      EXPECT_NE(result.err.find(std::string("lha: ") + name), std::string::npos)
+          << form << " " << name << "\n"
+          << result.err;
+    EXPECT_EQ(files_below(work + "/out"), (std::vector<std::string>{"EXISTS.TXT", "GOOD.TXT"}));
+    EXPECT_EQ(read_file(work + "/out/EXISTS.TXT"), "old");
+    EXPECT_EQ(directory_names(root + "/outside"), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(directory_names(work), (std::vector<std::string>{"hostile.lzh", "out"}));
+  }
+}
+
+TEST_F(AdapterTest, LhaPermissionsNeverComeFromTheArchive) {
+  std::string read_only = lzh_member({"RDONLY.TXT", "r", 0});
+  read_only[19] = 0x21; // the MS-DOS attribute byte: archive and read-only
+  read_only[1] = static_cast<char>(read_only[1] + 1); // the header checksum follows it
+  write_file(work + "/modes.lzh", read_only + lzh_unix_member("setuid.sh", "s", 0104755) +
+                                      lzh_unix_member("locked.txt", "l", 0100444) + '\0');
+  ProcessResult result = run_command({"lha x modes.lzh"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  auto mode_of = [this](const std::string& name) {
+    struct stat info;
+    EXPECT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+  };
+  EXPECT_EQ(mode_of("RDONLY.TXT") & 0222, 0u);
+  EXPECT_EQ(mode_of("locked.txt") & 0222, 0u);
+  EXPECT_EQ(mode_of("setuid.sh") & 07111, 0u);
+  EXPECT_NE(mode_of("setuid.sh") & 0200, 0u);
+}
+
+TEST_F(AdapterTest, LhaDamagedMembersFailAloneWithAReason) {
+  std::string archive = lzh_archive({{"BROKEN.TXT", "broken data", 1}, {"FINE.TXT", "ok", 1}});
+  archive[archive.find("broken data")] = 'B'; // the stored CRC no longer fits
+  write_file(work + "/bad.lzh", archive);
+  std::string cut = lzh_archive({{"FINE.TXT", "ok", 1}, {"CUT.TXT", "cut short", 1}}, 0, false);
+  write_file(work + "/cut.lzh", cut.substr(0, cut.size() - 4));
+  for (const char* line : {"lha x bad.lzh out\\", "lha t bad.lzh"}) {
+    ProcessResult result = run_command({line});
+    EXPECT_NE(result.exit_code, 0) << line;
+    EXPECT_NE(result.err.find("lha: BROKEN.TXT: damaged: CRC error"), std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(files_below(work + "/out"), std::vector<std::string>{"FINE.TXT"});
+  ProcessResult result = run_command({"lha x cut.lzh short\\"});
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("CUT.TXT: damaged"), std::string::npos) << result.err;
+  EXPECT_EQ(files_below(work + "/short"), std::vector<std::string>{"FINE.TXT"});
+  ProcessResult missing = run_command({"lha x missing.lzh"});
+  EXPECT_EQ(missing.err, "lha: cannot open missing.lzh\n");
+  EXPECT_NE(missing.exit_code, 0);
+}
+
+TEST_F(AdapterTest, LhaNeedsNoOtherProgram) {
   copy_corpus("lzh/lha213/lh5.lzh", "lh5.lzh");
   env["PATH"] = make_dir("emptypath");
-  ProcessResult result = run_batch({"@echo off", "lha e lh5.lzh", "if errorlevel 1 echo failed"});
-  EXPECT_EQ(result.err, "lha: lhasa not found; install Debian's lhasa package\n");
-  EXPECT_EQ(result.out, "failed\n");
-  EXPECT_FALSE(path_exists(work + "/gpl-2"));
+  ProcessResult result = run_batch({"@echo off", "lha e lh5 > nul", "lha t lh5.lzh"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "GPL-2  - Tested\n");
+  EXPECT_EQ(size_of(work + "/GPL-2"), 18092u);
 }
 
 TEST_F(AdapterTest, UnzipListingIsReadByTheCoreParser) {

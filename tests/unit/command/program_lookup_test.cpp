@@ -29,7 +29,7 @@ TEST_F(ProgramTest, PlantedFilesNeverShadowTheAdapters) {
   plant_program("path1/lha");
   for (const char* command : {"lha l game.lzh", "lha.exe l game.lzh", "LHA.EXE L GAME.LZH"}) {
     ProcessResult result = run_command({command});
-    EXPECT_NE(result.out.find("subdir/subdir2/hello.txt"), std::string::npos) << command;
+    EXPECT_NE(result.out.find("SUBDIR/SUBDIR2/HELLO.TXT"), std::string::npos) << command;
     EXPECT_EQ(result.exit_code, 0) << result.err;
   }
   ProcessResult result = run_command({"unzip.exe -l game.lzh"}); // not a ZIP: unzip says so
@@ -47,7 +47,7 @@ TEST_F(ProgramTest, RelativePathEntriesNeverPutTheCurrentDirectoryFirst) {
   ProcessResult result =
       run_batch({"@echo off", "echo b | sort", "lha l game.lzh", "unzip -v", "tool"});
   EXPECT_NE(result.out.find("b\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("subdir/subdir2/hello.txt"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("SUBDIR/SUBDIR2/HELLO.TXT"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("over libzip"), std::string::npos) << result.out;
   EXPECT_EQ(result.err, "");
   // Only the PATH directory's tool ran.

@@ -1,0 +1,161 @@
+#include "command/lzh_members.h"
+
+#include <lhasa.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "command/lzh_header.h"
+#include "platform/binary_file.h"
+
+namespace {
+
+constexpr unsigned unix_type_mask = 0170000;
+constexpr unsigned unix_regular = 0100000;
+constexpr unsigned unix_directory = 0040000;
+constexpr unsigned unix_link = 0120000;
+constexpr unsigned unix_write_bits = 0222;
+constexpr uint8_t dos_read_only = 0x01;
+
+int read_from(void* handle, void* bytes, size_t count) {
+  return static_cast<int>(read_binary_bytes(*static_cast<BinaryReader*>(handle), bytes, count));
+}
+
+int skip_in(void* handle, size_t count) {
+  skip_binary_bytes(*static_cast<BinaryReader*>(handle), count);
+  return 1;
+}
+
+void close_nothing(void*) {}
+
+const LHAInputStreamType reader_stream = {read_from, skip_in, close_nothing};
+
+struct StreamCloser {
+  void operator()(LHAInputStream* stream) const { lha_input_stream_free(stream); }
+};
+struct ReaderCloser {
+  void operator()(LHAReader* reader) const { lha_reader_free(reader); }
+};
+
+uint16_t crc16_update(uint16_t crc, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit)
+      crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+  }
+  return crc;
+}
+
+LzhMember member_of(const LHAFileHeader& header, const LzhHeaderFields& fields) {
+  LzhMember member;
+  member.name = fields.name;
+  member.method = header.compress_method;
+  member.length = header.length;
+  member.compressed_length = header.compressed_length;
+  member.crc = header.crc;
+  member.modified = header.timestamp ? static_cast<long long>(header.timestamp) : -1;
+  if (member.method == LHA_COMPRESS_TYPE_DIR)
+    member.kind = header.symlink_target ? MemberKind::link : MemberKind::directory;
+  if (LHA_FILE_HAVE_EXTRA(&header, LHA_FILE_UNIX_PERMS)) {
+    unsigned type = header.unix_perms & unix_type_mask;
+    if (type == unix_link)
+      member.kind = MemberKind::link;
+    else if (type == unix_directory)
+      member.kind = MemberKind::directory;
+    else if (type != unix_regular && type != 0)
+      member.kind = MemberKind::device;
+    member.read_only = (header.unix_perms & unix_write_bits) == 0;
+  } else if (fields.has_dos_attribute) {
+    member.read_only = (fields.dos_attribute & dos_read_only) != 0;
+  }
+  return member;
+}
+
+// The current member's data through `sink`, checked against its length and CRC-16.
+bool decompress(LHAReader* reader, const LzhMember& member, const MemberSink& sink,
+                std::string& reason) {
+  if (!lha_decoder_for_name(const_cast<char*>(member.method.c_str()))) {
+    reason = "skipped: method " + member.method + " is not known";
+    return false;
+  }
+  std::vector<uint8_t> buffer(64 * 1024);
+  uint16_t crc = 0;
+  uint64_t total = 0;
+  for (;;) {
+    size_t got = lha_reader_read(reader, buffer.data(), buffer.size());
+    if (got == 0)
+      break;
+    crc = crc16_update(crc, buffer.data(), got);
+    total += got;
+    if (!sink(reinterpret_cast<const char*>(buffer.data()), got)) {
+      reason = "not written whole";
+      return false;
+    }
+  }
+  if (total != member.length) {
+    reason = "damaged: the data is cut short";
+    return false;
+  }
+  if (crc != member.crc) {
+    reason = "damaged: CRC error";
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+LzhArchiveStatus for_each_lzh_member(
+    const std::string& dos_path,
+    const std::function<void(const LzhMember& member, const MemberProducer& produce)>& visit) {
+  BinaryReader file;
+  if (!open_binary_reader(file, dos_path))
+    return LzhArchiveStatus::not_found;
+  LzhArchiveStatus status = LzhArchiveStatus::read;
+  {
+    std::unique_ptr<LHAInputStream, StreamCloser> stream(
+        lha_input_stream_new(&reader_stream, &file));
+    std::unique_ptr<LHAReader, ReaderCloser> reader(stream ? lha_reader_new(stream.get())
+                                                           : nullptr);
+    if (!reader) {
+      close_binary_reader(file);
+      return LzhArchiveStatus::damaged;
+    }
+    lha_reader_set_dir_policy(reader.get(), LHA_READER_DIR_PLAIN);
+    while (LHAFileHeader* header = lha_reader_next_file(reader.get())) {
+      LzhHeaderFields fields = read_lzh_header_fields(header->raw_data, header->raw_data_len);
+      if (!fields.valid) {
+        status = LzhArchiveStatus::damaged;
+        break;
+      }
+      const LzhMember member = member_of(*header, fields);
+      visit(member, [&reader, &member](const MemberSink& sink, std::string& reason) {
+        return decompress(reader.get(), member, sink, reason);
+      });
+    }
+  }
+  close_binary_reader(file);
+  return status;
+}
+
+std::optional<std::string> lzh_member_start(const std::string& dos_path, const std::string& name,
+                                            size_t limit) {
+  std::optional<std::string> start;
+  for_each_lzh_member(dos_path, [&](const LzhMember& member, const MemberProducer& produce) {
+    if (start || member.name != name || member.kind != MemberKind::file)
+      return;
+    std::string bytes;
+    std::string reason;
+    // The sink stops the data once it holds enough; what came before counts.
+    bool whole = produce(
+        [&bytes, limit](const char* data, size_t count) {
+          bytes.append(data, std::min(count, limit - bytes.size()));
+          return bytes.size() < limit;
+        },
+        reason);
+    if (whole || bytes.size() == limit)
+      start = bytes;
+  });
+  return start;
+}
