@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/binary_file.h"
+#include "platform/files.h"
 
 namespace {
 

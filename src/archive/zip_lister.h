@@ -6,7 +6,7 @@
 
 #include "core/fatal_error.h"
 #include "core/run_state.h"
-#include "platform/text_file.h"
+#include "platform/files.h"
 
 // Parses a listing read from its start and replaces `names` with its member names, in
 // listing order. The first separator line (second character '-') chooses the name column:

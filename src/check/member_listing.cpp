@@ -7,7 +7,7 @@
 #include "def/section_selection.h"
 #include "driver/preparation.h"
 #include "platform/console.h"
-#include "platform/file_stream.h"
+#include "platform/files.h"
 
 namespace {
 

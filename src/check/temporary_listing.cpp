@@ -1,6 +1,6 @@
 #include "check/temporary_listing.h"
 
-#include "platform/temporary_file.h"
+#include "platform/host_files.h"
 
 bool start_temporary_listing(TemporaryListing& listing, RunState& state) {
   listing.directory = make_temporary_directory();

@@ -95,7 +95,7 @@ void run_batch_file(CommandState& state, const std::string& host_path,
   frame.generation = state.batches.empty() && is_generation_batch(host_path);
   frame.confined = (!state.batches.empty() && state.batches.back().confined) ||
                    lies_below_work_directory(host_path);
-  state.batches.push_back(frame);
+  state.batches.push_back(std::move(frame));
   update_confinement(state);
   size_t index = state.batches.size() - 1;
   std::string line;

@@ -27,8 +27,7 @@ constexpr int standard_output = 1;
 
 // Opens a redirection's file. Nothing to do for CON (the interpreter's own stream);
 // false when the file cannot be opened, and for output that would go through a link.
-bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
-  handle = -1;
+bool open_redirection(const std::string& target, OpenMode mode, FileHandle& file) {
   HostPath host = translate_path(target);
   if (!host.valid)
     return false;
@@ -38,13 +37,14 @@ bool open_redirection(const std::string& target, OpenMode mode, int& handle) {
   if (mode != OpenMode::read && host.device == DosDevice::none &&
       (passes_through_unpacked_link(target) || has_wildcards(split_dos_name(target).name)))
     return false;
-  handle = open_host_file(host.path, mode);
-  return handle >= 0;
+  file = open_host_file(host.path, mode);
+  return file.is_open();
 }
 
-// One part of a pipeline, its input and output from the pipe (-1: the interpreter's own)
-// unless its redirections name others.
-void run_segment(CommandState& state, const std::string& segment, int pipe_input, int pipe_output) {
+// One part of a pipeline, its input and output from the pipe (not open: the interpreter's
+// own) unless its redirections name others.
+void run_segment(CommandState& state, const std::string& segment, const FileHandle& pipe_input,
+                 const FileHandle& pipe_output) {
   ParsedSegment parsed = parse_redirections(segment);
   if (!parsed.valid) {
     print_message("Syntax error");
@@ -53,58 +53,48 @@ void run_segment(CommandState& state, const std::string& segment, int pipe_input
   if ((parsed.input && outside_reach(*parsed.input)) ||
       (parsed.output && outside_reach(*parsed.output)))
     return;
-  int input = pipe_input;
-  int output = pipe_output;
-  int opened_input = -1;
-  int opened_output = -1;
-  if (parsed.input) {
-    if (!open_redirection(*parsed.input, OpenMode::read, opened_input)) {
-      print_message("File not found");
-      return;
-    }
-    input = opened_input;
+  FileHandle opened_input;
+  FileHandle opened_output;
+  if (parsed.input && !open_redirection(*parsed.input, OpenMode::read, opened_input)) {
+    print_message("File not found");
+    return;
   }
-  if (parsed.output) {
-    if (!open_redirection(*parsed.output, parsed.append ? OpenMode::append : OpenMode::write,
-                          opened_output)) {
-      close_handle(opened_input);
-      print_message("File creation error");
-      return;
-    }
-    output = opened_output;
+  if (parsed.output &&
+      !open_redirection(*parsed.output, parsed.append ? OpenMode::append : OpenMode::write,
+                        opened_output)) {
+    print_message("File creation error");
+    return;
   }
+  const FileHandle& input = parsed.input ? opened_input : pipe_input;
+  const FileHandle& output = parsed.output ? opened_output : pipe_output;
   StreamRedirection input_redirection;
   StreamRedirection output_redirection;
-  bool redirected = (input < 0 || redirect_stream(input_redirection, standard_input, input)) &&
-                    (output < 0 || redirect_stream(output_redirection, standard_output, output));
+  bool redirected =
+      (!input.is_open() || redirect_stream(input_redirection, standard_input, input)) &&
+      (!output.is_open() || redirect_stream(output_redirection, standard_output, output));
   if (redirected)
     run_simple_command(state, parsed.text);
   else
     print_message("File creation error");
   restore_stream(output_redirection);
   restore_stream(input_redirection);
-  close_handle(opened_input);
-  close_handle(opened_output);
 }
 
 void run_pipeline(CommandState& state, const std::vector<std::string>& segments) {
-  int previous = -1;
+  FileHandle previous;
   for (size_t i = 0; i < segments.size() && !state.exit_requested; ++i) {
-    int next = -1;
+    FileHandle next;
     if (i + 1 < segments.size()) {
       next = create_temporary_handle();
-      if (next < 0) {
+      if (!next.is_open()) {
         print_message("Intermediate file error during pipe");
         break;
       }
     }
     run_segment(state, segments[i], previous, next);
-    close_handle(previous);
-    previous = next;
-    if (previous >= 0)
-      rewind_handle(previous);
+    previous = std::move(next);
+    rewind_handle(previous);
   }
-  close_handle(previous);
 }
 
 void run_program(CommandState& state, const FoundProgram& program, const CommandName& command,

@@ -11,7 +11,6 @@
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
-#include "platform/temporary_file.h"
 #include "platform/unpacked_links.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command/lzh_header.h"
-#include "platform/binary_file.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/handle_io.h"
 #include "platform/host_files.h"
 #include "platform/private_programs.h"
 #include "platform/process.h"
@@ -58,7 +57,7 @@ bool read_dos_file(const std::string& dos_path, std::string& bytes) {
 
 std::string read_standard_input() {
   std::string bytes;
-  read_all(0, bytes);
+  read_all_from_stream(0, bytes);
   return bytes;
 }
 

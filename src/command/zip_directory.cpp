@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/binary_file.h"
+#include "platform/files.h"
 
 namespace {
 

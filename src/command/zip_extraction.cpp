@@ -13,8 +13,8 @@
 #include "command/member_writer.h"
 #include "platform/dos_path.h"
 #include "platform/extraction_target.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
-#include "platform/temporary_file.h"
 
 namespace {
 

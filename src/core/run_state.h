@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files.h"
 
 // The declared extensions: three characters each (fewer when the line ended inside one).
 struct ExtensionTable {

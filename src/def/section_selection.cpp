@@ -9,7 +9,7 @@
 #include "def/condition.h"
 #include "def/def_reader.h"
 #include "def/member_name.h"
-#include "platform/file_stream.h"
+#include "platform/files.h"
 
 namespace {
 

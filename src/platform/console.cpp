@@ -10,7 +10,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/handle_io.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ std::string shown(const std::string& text, bool convert) {
 void write_buffer() {
   ConsoleState& state = console();
   if (!state.buffer.empty())
-    write_all(STDOUT_FILENO, state.buffer);
+    write_all_to_stream(STDOUT_FILENO, state.buffer);
   state.buffer.clear();
 }
 
@@ -122,8 +122,8 @@ void console_write(const std::string& text) {
 void console_write_error(const std::string& text) {
   ConsoleState& state = console();
   write_buffer();
-  write_all(STDERR_FILENO,
-            shown(text, is_terminal(state.error_terminal, STDERR_FILENO) && terminal_takes_utf8()));
+  write_all_to_stream(STDERR_FILENO, shown(text, is_terminal(state.error_terminal, STDERR_FILENO) &&
+                                                     terminal_takes_utf8()));
 }
 
 void console_write_following_locale(const std::string& text) {

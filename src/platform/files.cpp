@@ -7,11 +7,52 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 
 namespace {
+
+constexpr char ctrl_z = 0x1A;
+constexpr size_t buffer_size = 64 * 1024;
+
+// Reads what the file gives, up to `count` bytes at `offset`; 0 at the end or on a
+// failure, as a buffered read would end there.
+size_t read_at(const FileHandle& file, void* into, size_t count, uint64_t offset) {
+  if (!file.is_open() || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+    return 0;
+  for (;;) {
+    ssize_t got = pread(file.descriptor(), into, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR)
+      continue;
+    return got < 0 ? 0 : static_cast<size_t>(got);
+  }
+}
+
+// Reads what the file gives next, up to `count` bytes; 0 at the end or on a failure.
+size_t read_next(const FileHandle& file, void* into, size_t count) {
+  for (;;) {
+    ssize_t got = read(file.descriptor(), into, count);
+    if (got < 0 && errno == EINTR)
+      continue;
+    return got < 0 ? 0 : static_cast<size_t>(got);
+  }
+}
+
+// Reads at `offset`, filling `count` bytes unless the file ends first.
+size_t read_fully_at(const FileHandle& file, char* into, size_t count, uint64_t offset) {
+  size_t filled = 0;
+  while (filled < count) {
+    size_t got = read_at(file, into + filled, count - filled, offset + filled);
+    if (got == 0)
+      break;
+    filled += got;
+  }
+  return filled;
+}
 
 // '*' any run of bytes, '?' one byte, ASCII case ignored.
 bool glob_matches(const std::string& pattern, const std::string& name) {
@@ -67,45 +108,25 @@ EntryKind entry_kind(const std::string& dos_path) {
 
 namespace {
 
-// Empties the directory open as `dir_fd` and everything below it. Subdirectories are
-// opened through the descriptor with O_NOFOLLOW, so a link or a rename cannot lead out.
-bool empty_directory_at(int dir_fd) {
-  struct stat info;
-  if (fstat(dir_fd, &info) == 0 && (info.st_mode & S_IRWXU) != S_IRWXU)
-    (void)fchmod(dir_fd, info.st_mode | S_IRWXU);
-  int list_fd = dup(dir_fd);
-  if (list_fd < 0)
-    return false;
-  DIR* dir = fdopendir(list_fd);
-  if (!dir) {
-    close(list_fd);
-    return false;
-  }
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..")
-      names.push_back(name);
-  }
-  closedir(dir);
+// Empties the open directory and everything below it. Subdirectories are opened through
+// their parent's handle, never through a link, so a link or a rename cannot lead out.
+bool empty_directory(const FileHandle& directory) {
+  make_directory_writable(directory);
   bool all_removed = true;
-  for (const std::string& name : names) {
-    if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+  for (const std::string& name : directory_entry_names(directory)) {
+    EntryType type = directory_entry_type(directory, name);
+    if (type == EntryType::none) {
       all_removed = false;
       continue;
     }
-    if (!S_ISDIR(info.st_mode)) {
-      all_removed = unlinkat(dir_fd, name.c_str(), 0) == 0 && all_removed;
+    if (type != EntryType::directory) {
+      all_removed = remove_file_entry(directory, name) && all_removed;
       continue;
     }
-    int child_fd = openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (child_fd < 0) {
-      all_removed = false;
-      continue;
-    }
-    bool emptied = empty_directory_at(child_fd);
-    close(child_fd);
-    all_removed = emptied && unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR) == 0 && all_removed;
+    FileHandle child = open_directory_entry(directory, name);
+    bool emptied = child.is_open() && empty_directory(child);
+    child.close();
+    all_removed = emptied && remove_directory_entry(directory, name) && all_removed;
   }
   return all_removed;
 }
@@ -130,11 +151,11 @@ bool remove_directory_tree(const std::string& dos_path) {
   std::string host_path;
   if (!changeable_path(dos_path, host_path))
     return false;
-  int dir_fd = open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir_fd < 0)
+  FileHandle directory = open_host_directory(host_path);
+  if (!directory.is_open())
     return false;
-  bool emptied = empty_directory_at(dir_fd);
-  close(dir_fd);
+  bool emptied = empty_directory(directory);
+  directory.close();
   return emptied && rmdir(host_path.c_str()) == 0;
 }
 
@@ -207,4 +228,250 @@ bool find_next(FileSearch& search, std::string& found) {
     return false;
   found = search.names[search.next++];
   return true;
+}
+
+FileHandle open_dos_file(const std::string& dos_path, OpenMode mode) {
+  HostPath host = translate_file_path(dos_path);
+  if (!host.valid)
+    return FileHandle();
+  int flags = O_CLOEXEC;
+  if (mode == OpenMode::read)
+    flags |= O_RDONLY;
+  else
+    flags |= O_WRONLY | O_CREAT | (mode == OpenMode::write ? O_TRUNC : O_APPEND);
+  FileHandle file(open(host.path.c_str(), flags, 0666));
+  struct stat info;
+  if (file.is_open() && (fstat(file.descriptor(), &info) != 0 || S_ISDIR(info.st_mode)))
+    return FileHandle();
+  return file;
+}
+
+std::string file_read_failure(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  if (!host.valid)
+    return "no such drive";
+  FileHandle file(open(host.path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.is_open())
+    return std::strerror(errno);
+  struct stat info;
+  bool directory = fstat(file.descriptor(), &info) == 0 && S_ISDIR(info.st_mode);
+  return directory ? std::strerror(EISDIR) : "";
+}
+
+FileHandle create_new_dos_file(const std::string& dos_path) {
+  HostPath host = translate_file_path(dos_path);
+  if (!host.valid)
+    return FileHandle();
+  return FileHandle(
+      open(host.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+bool open_text_reader(TextReader& reader, const std::string& dos_path) {
+  reader = TextReader();
+  reader.file = open_dos_file(dos_path, OpenMode::read);
+  return reader.file.is_open();
+}
+
+bool read_text_piece(TextReader& reader, std::string& text, size_t max_length) {
+  if (!reader.file.is_open() || reader.ended)
+    return false;
+  std::string piece;
+  bool line_ended = false;
+  while (piece.size() < max_length && !line_ended) {
+    if (reader.buffer_pos == reader.buffer_used) {
+      reader.buffer.resize(buffer_size);
+      reader.buffer_used = read_next(reader.file, reader.buffer.data(), buffer_size);
+      reader.buffer_pos = 0;
+      if (reader.buffer_used == 0) {
+        reader.ended = true;
+        break;
+      }
+    }
+    // Copy the run of ordinary bytes at once, up to the next byte that matters.
+    size_t start = reader.buffer_pos;
+    const size_t limit = start + std::min(reader.buffer_used - start, max_length - piece.size());
+    size_t end = limit;
+    for (char special : {'\n', '\r', ctrl_z}) {
+      const void* found = std::memchr(reader.buffer.data() + start, special, end - start);
+      if (found)
+        end = static_cast<size_t>(static_cast<const char*>(found) - reader.buffer.data());
+    }
+    piece.append(reader.buffer.data() + start, end - start);
+    reader.buffer_pos = end;
+    if (end == limit)
+      continue;
+    char byte = reader.buffer[reader.buffer_pos++];
+    if (byte == ctrl_z) {
+      reader.ended = true;
+      break;
+    }
+    if (byte == '\n') {
+      piece += '\n';
+      line_ended = true;
+    }
+  }
+  if (piece.empty())
+    return false;
+  text = std::move(piece);
+  reader.line_number = reader.next_line;
+  if (line_ended)
+    ++reader.next_line;
+  return true;
+}
+
+bool read_text_line(TextReader& reader, std::string& text) {
+  return read_text_piece(reader, text, SIZE_MAX);
+}
+
+void rewind_text_reader(TextReader& reader) {
+  if (!reader.file.is_open())
+    return;
+  rewind_handle(reader.file);
+  reader.buffer_pos = 0;
+  reader.buffer_used = 0;
+  reader.ended = false;
+  reader.line_number = 0;
+  reader.next_line = 1;
+}
+
+void close_text_reader(TextReader& reader) {
+  reader = TextReader();
+}
+
+bool create_text_writer(TextWriter& writer, const std::string& dos_path) {
+  writer = TextWriter();
+  writer.file = open_dos_file(dos_path, OpenMode::write);
+  return writer.file.is_open();
+}
+
+bool create_new_text_writer(TextWriter& writer, const std::string& dos_path) {
+  writer = TextWriter();
+  writer.file = create_new_dos_file(dos_path);
+  return writer.file.is_open();
+}
+
+bool write_text(TextWriter& writer, const std::string& text) {
+  if (!writer.file.is_open())
+    return false;
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n')
+      bytes += '\r';
+    bytes += c;
+  }
+  bool written = write_all(writer.file, bytes);
+  writer.failed = writer.failed || !written;
+  return written;
+}
+
+bool close_text_writer(TextWriter& writer) {
+  if (!writer.file.is_open())
+    return false;
+  bool written = writer.file.close() && !writer.failed;
+  writer = TextWriter();
+  return written;
+}
+
+bool open_binary_reader(BinaryReader& reader, const std::string& dos_path) {
+  reader = BinaryReader();
+  reader.file = open_dos_file(dos_path, OpenMode::read);
+  if (!reader.file.is_open())
+    return false;
+  reader.buffer.resize(buffer_size);
+  return true;
+}
+
+int refill_and_read_byte(BinaryReader& reader) {
+  if (!reader.file.is_open())
+    return -1;
+  if (reader.buffer_pos >= reader.buffer_used) {
+    reader.buffer_start += reader.buffer_used;
+    reader.buffer_used =
+        read_at(reader.file, reader.buffer.data(), reader.buffer.size(), reader.buffer_start);
+    reader.buffer_pos = 0;
+    if (reader.buffer_used == 0)
+      return -1;
+  }
+  return reader.buffer[reader.buffer_pos++];
+}
+
+void read_binary_line(BinaryReader& reader, size_t max_length, std::string& text) {
+  while (max_length > 0) {
+    if (reader.buffer_pos >= reader.buffer_used) {
+      int byte = refill_and_read_byte(reader);
+      if (byte < 0)
+        return;
+      --reader.buffer_pos; // taken again below, with the bytes after it
+    }
+    const unsigned char* start = reader.buffer.data() + reader.buffer_pos;
+    size_t count = std::min(max_length, reader.buffer_used - reader.buffer_pos);
+    const void* line_feed = std::memchr(start, '\n', count);
+    if (line_feed)
+      count = static_cast<size_t>(static_cast<const unsigned char*>(line_feed) - start) + 1;
+    text.append(reinterpret_cast<const char*>(start), count);
+    reader.buffer_pos += count;
+    max_length -= count;
+    if (line_feed)
+      return;
+  }
+}
+
+size_t read_binary_bytes(BinaryReader& reader, void* bytes, size_t count) {
+  unsigned char* out = static_cast<unsigned char*>(bytes);
+  size_t done = 0;
+  while (done < count) {
+    if (reader.buffer_pos >= reader.buffer_used) {
+      int byte = refill_and_read_byte(reader);
+      if (byte < 0)
+        break;
+      --reader.buffer_pos;
+    }
+    size_t piece = std::min(count - done, reader.buffer_used - reader.buffer_pos);
+    std::memcpy(out + done, reader.buffer.data() + reader.buffer_pos, piece);
+    reader.buffer_pos += piece;
+    done += piece;
+  }
+  return done;
+}
+
+void skip_binary_bytes(BinaryReader& reader, size_t count) {
+  if (reader.buffer_used - reader.buffer_pos >= count)
+    reader.buffer_pos += count;
+  else
+    seek_binary_reader(reader, reader.buffer_start + reader.buffer_pos + count);
+}
+
+void seek_binary_reader(BinaryReader& reader, uint64_t offset) {
+  if (!reader.file.is_open())
+    return;
+  if (offset >= reader.buffer_start && offset - reader.buffer_start < reader.buffer_used) {
+    reader.buffer_pos = static_cast<size_t>(offset - reader.buffer_start);
+    return;
+  }
+  // Reads go on from the offset; one beyond what the host can seek to gives -1.
+  reader.buffer_start = offset;
+  reader.buffer_used = 0;
+  reader.buffer_pos = 0;
+}
+
+uint64_t binary_file_size(const BinaryReader& reader) {
+  return handle_size(reader.file);
+}
+
+bool read_binary_range(BinaryReader& reader, uint64_t offset, size_t count, std::string& bytes) {
+  bytes.clear();
+  if (!reader.file.is_open() || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+    return false;
+  reader.buffer_start = offset + count;
+  reader.buffer_used = 0;
+  reader.buffer_pos = 0;
+  bytes.resize(count);
+  size_t got = read_fully_at(reader.file, bytes.data(), count, offset);
+  bytes.resize(got);
+  return got == count;
+}
+
+void close_binary_reader(BinaryReader& reader) {
+  reader = BinaryReader();
 }

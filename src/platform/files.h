@@ -1,8 +1,107 @@
 #pragma once
-// Directories, file search and deletion, all on DOS paths.
+// The MS-DOS file services on DOS paths: opening files, text and binary reading and
+// writing, directories, file search and deletion. Files are held by FileHandle, so they
+// close themselves.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/host_files.h"
+
+// ---- Opening files. A name NUL or CON is a file here, never the device: these files
+// carry data (archives, DEF files, listings, batch files).
+
+// The file opened for reading, or created for writing (an existing one emptied). Not
+// open for an invalid drive, a file that cannot be opened, or a directory.
+FileHandle open_dos_file(const std::string& dos_path, OpenMode mode);
+
+// Why the file that a DOS path names cannot be opened for reading, in a few words ("No
+// such file or directory", "Is a directory", "no such drive"); empty when it can.
+std::string file_read_failure(const std::string& dos_path);
+
+// A file that must be new, opened for writing: created exclusively, never through a
+// link, readable and writable by its owner alone. Not open when the name is taken by an
+// entry of any kind, so no one can make a writer write into a file planted beforehand.
+FileHandle create_new_dos_file(const std::string& dos_path);
+
+// ---- Text files as MS-DOS reads and writes them: reads drop CR and end at Ctrl-Z;
+// writes turn LF into CR LF.
+
+struct TextReader {
+  FileHandle file;
+  std::vector<char> buffer; // bytes read ahead from the file
+  size_t buffer_pos = 0;
+  size_t buffer_used = 0;
+  bool ended = false;  // a Ctrl-Z or the end of the file was met
+  int line_number = 0; // physical line (from 1) where the last piece or line started
+  int next_line = 1;   // physical line where the next read starts
+};
+
+// Opens an existing file for reading only.
+bool open_text_reader(TextReader& reader, const std::string& dos_path);
+
+// Reads the next piece: up to and including a LF, at most `max_length` characters. False
+// at the end of the file (the text is then left unchanged).
+bool read_text_piece(TextReader& reader, std::string& text, size_t max_length = 99);
+
+// Reads the next whole line, its LF included when it has one. False at the end.
+bool read_text_line(TextReader& reader, std::string& text);
+
+// Goes back to the start of the file.
+void rewind_text_reader(TextReader& reader);
+void close_text_reader(TextReader& reader);
+
+struct TextWriter {
+  FileHandle file;
+  bool failed = false; // a write failed
+};
+
+// Creates the file for writing (an existing file is emptied).
+bool create_text_writer(TextWriter& writer, const std::string& dos_path);
+// Creates a file that must be new (create_new_dos_file): false when the name is taken.
+bool create_new_text_writer(TextWriter& writer, const std::string& dos_path);
+// Writes the text, every LF as CR LF. False when the write failed.
+bool write_text(TextWriter& writer, const std::string& text);
+// Closes the file. False when a write or the close failed.
+bool close_text_writer(TextWriter& writer);
+
+// ---- Buffered binary reads with absolute seeks.
+
+struct BinaryReader {
+  FileHandle file;
+  std::vector<unsigned char> buffer;
+  uint64_t buffer_start = 0; // file offset of buffer[0]
+  size_t buffer_used = 0;
+  size_t buffer_pos = 0;
+};
+
+bool open_binary_reader(BinaryReader& reader, const std::string& dos_path);
+// Fills the buffer from the file and returns its first byte, or -1 at the end of the file.
+int refill_and_read_byte(BinaryReader& reader);
+// The next byte, 0 to 255, or -1 at the end of the file. Inline: the member walk reads
+// its headers a byte at a time.
+inline int read_byte(BinaryReader& reader) {
+  if (reader.buffer_pos < reader.buffer_used)
+    return reader.buffer[reader.buffer_pos++];
+  return refill_and_read_byte(reader);
+}
+void seek_binary_reader(BinaryReader& reader, uint64_t offset);
+// Reads at most `max_length` bytes, ending right after a LF (which is kept) or at the end
+// of the file, and appends them to `text`.
+void read_binary_line(BinaryReader& reader, size_t max_length, std::string& text);
+// Up to `count` bytes into `bytes`; how many were read (0 at the end of the file).
+size_t read_binary_bytes(BinaryReader& reader, void* bytes, size_t count);
+// Moves on by `count` bytes as reading them would (beyond the end, reads give -1).
+void skip_binary_bytes(BinaryReader& reader, size_t count);
+// The size of the open file (0 when it cannot be told).
+uint64_t binary_file_size(const BinaryReader& reader);
+// Exactly `count` bytes from `offset` into `bytes`, in one read; false when the file holds
+// fewer. The next read_byte continues after them.
+bool read_binary_range(BinaryReader& reader, uint64_t offset, size_t count, std::string& bytes);
+void close_binary_reader(BinaryReader& reader);
+
+// ---- Directories, file search and deletion
 
 constexpr int search_attribute_files = 0;        // regular files and links, not hidden
 constexpr int search_attribute_directories = 16; // also directories

@@ -8,10 +8,202 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/ascii_case.h"
-#include "platform/handle_io.h"
 #include "platform/split_text.h"
+
+namespace {
+
+bool write_descriptor(int descriptor, const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = write(descriptor, data, left);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool read_descriptor(int descriptor, std::string& bytes) {
+  bytes.clear();
+  std::string chunk(65536, '\0');
+  while (true) {
+    ssize_t got = read(descriptor, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return got == 0;
+    bytes.append(chunk.data(), static_cast<size_t>(got));
+  }
+}
+
+int open_flags(OpenMode mode) {
+  int flags = O_CLOEXEC;
+  if (mode == OpenMode::read)
+    return flags | O_RDONLY;
+  if (mode == OpenMode::write)
+    return flags | O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+  return flags | O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
+}
+
+// The handle when it holds no directory; a directory is never opened as a file.
+FileHandle unless_directory(FileHandle file) {
+  struct stat info;
+  if (file.is_open() && (fstat(file.descriptor(), &info) != 0 || S_ISDIR(info.st_mode)))
+    return FileHandle();
+  return file;
+}
+
+constexpr int directory_flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+} // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    close();
+    descriptor_ = other.release();
+  }
+  return *this;
+}
+
+bool FileHandle::close() {
+  if (descriptor_ < 0)
+    return true;
+  bool closed = ::close(descriptor_) == 0;
+  descriptor_ = -1;
+  return closed;
+}
+
+int FileHandle::release() {
+  int descriptor = descriptor_;
+  descriptor_ = -1;
+  return descriptor;
+}
+
+bool write_all(const FileHandle& file, const std::string& bytes) {
+  return file.is_open() && write_descriptor(file.descriptor(), bytes);
+}
+
+bool read_all(const FileHandle& file, std::string& bytes) {
+  bytes.clear();
+  return file.is_open() && read_descriptor(file.descriptor(), bytes);
+}
+
+bool write_all_to_stream(int stream, const std::string& bytes) {
+  return write_descriptor(stream, bytes);
+}
+
+bool read_all_from_stream(int stream, std::string& bytes) {
+  return read_descriptor(stream, bytes);
+}
+
+FileHandle open_host_file(const std::string& host_path, OpenMode mode) {
+  return unless_directory(FileHandle(open(host_path.c_str(), open_flags(mode), 0666)));
+}
+
+FileHandle create_temporary_handle() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmpdir && tmpdir[0] != '\0' ? tmpdir : "/tmp") + "/mvcommand-pipe-XXXXXX";
+  FileHandle file(mkostemp(pattern.data(), O_CLOEXEC));
+  if (file.is_open())
+    unlink(pattern.c_str());
+  return file;
+}
+
+void rewind_handle(const FileHandle& file) {
+  if (file.is_open())
+    (void)lseek(file.descriptor(), 0, SEEK_SET);
+}
+
+uint64_t handle_size(const FileHandle& file) {
+  struct stat info;
+  if (!file.is_open() || fstat(file.descriptor(), &info) != 0 || info.st_size < 0)
+    return 0;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+FileHandle open_host_directory(const std::string& host_path) {
+  return FileHandle(open(host_path.c_str(), directory_flags));
+}
+
+FileHandle open_directory_entry(const FileHandle& directory, const std::string& name) {
+  if (!directory.is_open())
+    return FileHandle();
+  return FileHandle(openat(directory.descriptor(), name.c_str(), directory_flags));
+}
+
+FileHandle open_file_entry(const FileHandle& directory, const std::string& name, OpenMode mode) {
+  if (!directory.is_open())
+    return FileHandle();
+  int flags = open_flags(mode) | O_NOFOLLOW;
+  return unless_directory(FileHandle(openat(directory.descriptor(), name.c_str(), flags, 0666)));
+}
+
+std::vector<std::string> directory_entry_names(const FileHandle& directory) {
+  std::vector<std::string> names;
+  // The listing reads through a copy of the descriptor, which closedir closes.
+  int listing = directory.is_open() ? dup(directory.descriptor()) : -1;
+  if (listing < 0)
+    return names;
+  DIR* dir = fdopendir(listing);
+  if (!dir) {
+    ::close(listing);
+    return names;
+  }
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+EntryType directory_entry_type(const FileHandle& directory, const std::string& name) {
+  struct stat info;
+  if (!directory.is_open() ||
+      fstatat(directory.descriptor(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return EntryType::none;
+  if (S_ISDIR(info.st_mode))
+    return EntryType::directory;
+  if (S_ISREG(info.st_mode))
+    return EntryType::file;
+  return S_ISLNK(info.st_mode) ? EntryType::link : EntryType::other;
+}
+
+bool remove_file_entry(const FileHandle& directory, const std::string& name) {
+  return directory.is_open() && unlinkat(directory.descriptor(), name.c_str(), 0) == 0;
+}
+
+bool remove_directory_entry(const FileHandle& directory, const std::string& name) {
+  return directory.is_open() && unlinkat(directory.descriptor(), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool rename_entry(const FileHandle& directory, const std::string& name,
+                  const FileHandle& target_directory, const std::string& target) {
+  if (!directory.is_open() || !target_directory.is_open())
+    return false;
+  struct stat info;
+  if (fstatat(target_directory.descriptor(), target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+    return false;
+  return renameat(directory.descriptor(), name.c_str(), target_directory.descriptor(),
+                  target.c_str()) == 0;
+}
+
+void make_directory_writable(const FileHandle& directory) {
+  struct stat info;
+  if (directory.is_open() && fstat(directory.descriptor(), &info) == 0 &&
+      (info.st_mode & S_IRWXU) != S_IRWXU)
+    (void)fchmod(directory.descriptor(), info.st_mode | S_IRWXU);
+}
 
 HostFileStatus host_file_status(const std::string& host_path, bool follow_links) {
   HostFileStatus status;
@@ -67,35 +259,25 @@ std::optional<std::string> find_name_ignoring_case(const std::string& host_dir,
 }
 
 bool read_host_file(const std::string& host_path, std::string& bytes) {
-  int handle = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0)
-    return false;
-  struct stat info;
-  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(handle);
-    return false;
-  }
-  bool complete = read_all(handle, bytes);
-  close(handle);
-  return complete;
+  FileHandle file = unless_directory(FileHandle(open(host_path.c_str(), O_RDONLY | O_CLOEXEC)));
+  return file.is_open() && read_all(file, bytes);
 }
 
 std::string read_host_file_start(const std::string& host_path, size_t count) {
   std::string bytes;
-  int handle = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0)
+  FileHandle file(open(host_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.is_open())
     return bytes;
   bytes.resize(count);
   size_t filled = 0;
   while (filled < count) {
-    ssize_t got = read(handle, bytes.data() + filled, count - filled);
+    ssize_t got = read(file.descriptor(), bytes.data() + filled, count - filled);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
       break;
     filled += static_cast<size_t>(got);
   }
-  close(handle);
   bytes.resize(filled);
   return bytes;
 }
@@ -135,11 +317,9 @@ bool create_symbolic_link(const std::string& target, const std::string& link_pat
 }
 
 bool write_host_file(const std::string& host_path, const std::string& bytes) {
-  int handle = open_host_file(host_path, OpenMode::write);
-  if (handle < 0)
-    return false;
-  bool written = write_all(handle, bytes);
-  return close(handle) == 0 && written;
+  FileHandle file = open_host_file(host_path, OpenMode::write);
+  bool written = write_all(file, bytes);
+  return file.close() && written;
 }
 
 bool rename_host_path(const std::string& source, const std::string& target) {
@@ -149,41 +329,15 @@ bool rename_host_path(const std::string& source, const std::string& target) {
   return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
-int open_host_file(const std::string& host_path, OpenMode mode) {
-  int flags = O_CLOEXEC;
-  if (mode == OpenMode::read)
-    flags |= O_RDONLY;
-  else if (mode == OpenMode::write)
-    flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
-  else
-    flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
-  int handle = open(host_path.c_str(), flags, 0666);
-  if (handle < 0)
-    return -1;
-  struct stat info;
-  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(handle);
-    return -1;
-  }
-  return handle;
+std::string make_temporary_directory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/morvide-XXXXXX";
+  if (!mkdtemp(pattern.data()))
+    return "";
+  return pattern;
 }
 
-int create_temporary_handle() {
-  const char* tmpdir = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmpdir && tmpdir[0] != '\0' ? tmpdir : "/tmp") + "/mvcommand-pipe-XXXXXX";
-  int handle = mkostemp(pattern.data(), O_CLOEXEC);
-  if (handle < 0)
-    return -1;
-  unlink(pattern.c_str());
-  return handle;
-}
-
-void rewind_handle(int handle) {
-  (void)lseek(handle, 0, SEEK_SET);
-}
-
-void close_handle(int handle) {
-  if (handle >= 0)
-    close(handle);
+void remove_temporary_directory(const std::string& host_path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(host_path, ignored);
 }

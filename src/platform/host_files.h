@@ -1,10 +1,87 @@
 #pragma once
-// Host files as the interpreter's built-ins and program lookup need them: on host paths
-// (translate_path turns DOS paths into these).
+// Host files on host paths (translate_path turns DOS paths into these): one handle type
+// that owns an open file or directory and closes itself, the operations on an entry of an
+// open directory, and whole-file and path services.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// ---- Handles
+
+// An open file or directory. It closes itself when it goes out of scope; it can be moved
+// but not copied, so every open file has exactly one owner.
+class FileHandle {
+public:
+  FileHandle() = default;
+  explicit FileHandle(int descriptor) : descriptor_(descriptor) {}
+  FileHandle(FileHandle&& other) noexcept : descriptor_(other.release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { close(); }
+
+  bool is_open() const { return descriptor_ >= 0; }
+  // The host's descriptor, for the host DOS layer's own calls.
+  int descriptor() const { return descriptor_; }
+  // Closes now. False when the close failed (data written may not have reached the file).
+  bool close();
+
+private:
+  int release();
+  int descriptor_ = -1;
+};
+
+// Whole reads and writes, resumed when a signal interrupts them. write_all: false when a
+// write failed. read_all reads to the end into `bytes` (replacing what it held); false
+// when a read failed, `bytes` then holding what was read before.
+bool write_all(const FileHandle& file, const std::string& bytes);
+bool read_all(const FileHandle& file, std::string& bytes);
+// The same on a standard stream (0 input, 1 output, 2 error), which no handle owns.
+bool write_all_to_stream(int stream, const std::string& bytes);
+bool read_all_from_stream(int stream, std::string& bytes);
+
+// Files opened for reading, writing (created or emptied) or appending. A file opened for
+// writing is never reached through a final symbolic link; a directory is never opened.
+enum class OpenMode { read, write, append };
+FileHandle open_host_file(const std::string& host_path, OpenMode mode);
+
+// A temporary file, read and write, already removed from its directory.
+FileHandle create_temporary_handle();
+// Goes back to the start of the file.
+void rewind_handle(const FileHandle& file);
+// The size of the open file (0 when it cannot be told).
+uint64_t handle_size(const FileHandle& file);
+
+// ---- Entries of an open directory. A name is looked up in the directory the handle
+// holds, never through a path again, so an entry found there is the entry acted on even
+// when a link or a rename has changed the path meanwhile.
+
+// Opens a directory itself, never through a final link. Not open when that fails.
+FileHandle open_host_directory(const std::string& host_path);
+// Opens the subdirectory `name` of `directory`, never through a link.
+FileHandle open_directory_entry(const FileHandle& directory, const std::string& name);
+// Opens the file `name` of `directory`, never through a link (see open_host_file).
+FileHandle open_file_entry(const FileHandle& directory, const std::string& name, OpenMode mode);
+// The names in the directory, "." and ".." left out, in the order the host lists them.
+std::vector<std::string> directory_entry_names(const FileHandle& directory);
+
+// What an entry of the directory is, a link not followed (none when it does not exist).
+enum class EntryType { none, directory, file, link, other };
+EntryType directory_entry_type(const FileHandle& directory, const std::string& name);
+
+// Removes a file or a link (the link itself) from the directory; never a directory.
+bool remove_file_entry(const FileHandle& directory, const std::string& name);
+// Removes an empty subdirectory.
+bool remove_directory_entry(const FileHandle& directory, const std::string& name);
+// Moves an entry to `target` in `target_directory`; an existing target is never replaced.
+bool rename_entry(const FileHandle& directory, const std::string& name,
+                  const FileHandle& target_directory, const std::string& target);
+// Gives the open directory itself read, write and search permission for its owner, so
+// that what it holds can be removed (a read-only directory unpacked from an archive).
+void make_directory_writable(const FileHandle& directory);
+
+// ---- Paths and whole files
 
 struct HostFileStatus {
   bool exists = false;
@@ -61,11 +138,8 @@ bool write_host_file(const std::string& host_path, const std::string& bytes);
 // Renames a file or directory; an existing target is never replaced.
 bool rename_host_path(const std::string& source, const std::string& target);
 
-// Open files for redirection, as handles: -1 when the file cannot be opened. A file opened
-// for writing is never reached through a final symbolic link.
-enum class OpenMode { read, write, append };
-int open_host_file(const std::string& host_path, OpenMode mode);
-// A temporary file, read and write, already removed from its directory.
-int create_temporary_handle();
-void rewind_handle(int handle);
-void close_handle(int handle);
+// A fresh private directory under $TMPDIR (else /tmp), mode 0700, for a tool's own
+// temporary files; its host path, or empty when it cannot be made.
+std::string make_temporary_directory();
+// Removes the directory and everything in it.
+void remove_temporary_directory(const std::string& host_path);

@@ -17,7 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/handle_io.h"
+#include "platform/host_files.h"
 #include "platform/split_text.h"
 
 extern char** environ;
@@ -107,8 +107,6 @@ std::string own_program_path() {
 
 namespace {
 
-constexpr int closed_stream = -2;
-
 // A PATH entry (between ';') written as a DOS directory: a drive first, or a '\' in it.
 // Anything else is a host list of directories separated by ':', as the host writes PATH.
 bool is_dos_path_entry(const std::string& entry) {
@@ -188,10 +186,12 @@ int run_host_program(const HostProgramRun& run) {
   int output_pipe[2] = {-1, -1};
   if (run.captured_output && pipe2(output_pipe, O_CLOEXEC) != 0)
     return -1;
+  FileHandle output_from_child(output_pipe[0]);
+  FileHandle output_of_child(output_pipe[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (run.captured_output)
-    posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output_of_child.descriptor(), STDOUT_FILENO);
   if (run.discard_errors)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   if (!run.output_log.empty()) {
@@ -207,12 +207,10 @@ int run_host_program(const HostProgramRun& run) {
   int spawned =
       posix_spawn(&child, run.host_path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (run.captured_output) {
-    close(output_pipe[1]);
-    if (spawned == 0)
-      read_all(output_pipe[0], *run.captured_output);
-    close(output_pipe[0]);
-  }
+  // The child holds its own copy of the pipe's writing end: reading ends when it exits.
+  output_of_child.close();
+  if (run.captured_output && spawned == 0)
+    read_all(output_from_child, *run.captured_output);
   if (spawned != 0)
     return -1;
   struct sigaction ignore = {};
@@ -349,22 +347,17 @@ void wait_for_key() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
-bool redirect_stream(StreamRedirection& redirection, int stream, int handle) {
-  // A stream that was closed is closed again afterwards (saved stays -2).
-  int saved = fcntl(stream, F_DUPFD_CLOEXEC, 10);
-  if (saved < 0 && errno != EBADF)
+bool redirect_stream(StreamRedirection& redirection, int stream, const FileHandle& file) {
+  FileHandle saved(fcntl(stream, F_DUPFD_CLOEXEC, 10));
+  // A stream that was closed is closed again afterwards.
+  if (!saved.is_open() && errno != EBADF)
     return false;
-  if (saved < 0)
-    saved = closed_stream;
   if (stream == STDOUT_FILENO || stream == STDERR_FILENO)
     console_flush();
-  if (dup2(handle, stream) < 0) {
-    if (saved >= 0)
-      close(saved);
+  if (dup2(file.descriptor(), stream) < 0)
     return false;
-  }
   redirection.stream = stream;
-  redirection.saved = saved;
+  redirection.saved = std::move(saved);
   return true;
 }
 
@@ -373,12 +366,10 @@ void restore_stream(StreamRedirection& redirection) {
     return;
   if (redirection.stream == STDOUT_FILENO || redirection.stream == STDERR_FILENO)
     console_flush();
-  if (redirection.saved == closed_stream) {
+  if (redirection.saved.is_open())
+    dup2(redirection.saved.descriptor(), redirection.stream);
+  else
     close(redirection.stream);
-  } else {
-    dup2(redirection.saved, redirection.stream);
-    close(redirection.saved);
-  }
   redirection = StreamRedirection();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_files.h"
+
 // ---- Programs
 
 struct HostProgramRun {
@@ -108,10 +110,10 @@ void wait_for_key();
 // Standard input (0) or output (1) moved onto another open file for a while.
 struct StreamRedirection {
   int stream = -1;
-  int saved = -1; // a copy of the stream's original descriptor (-2: it was closed)
+  FileHandle saved; // the stream's original file; not open when the stream was closed
 };
 
-// Makes `stream` refer to the open file `handle`. False when it failed (nothing changed).
-bool redirect_stream(StreamRedirection& redirection, int stream, int handle);
+// Makes `stream` refer to the open file. False when it failed (nothing changed).
+bool redirect_stream(StreamRedirection& redirection, int stream, const FileHandle& file);
 // Gives the stream its original file back.
 void restore_stream(StreamRedirection& redirection);

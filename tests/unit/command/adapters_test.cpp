@@ -6,7 +6,7 @@
 
 #include "archive/zip_lister.h"
 #include "command_fixture.h"
-#include "platform/text_file.h"
+#include "platform/files.h"
 #include "support/lzh_builder.h"
 #include "support/work_area.h"
 #include "support/zip_builder.h"

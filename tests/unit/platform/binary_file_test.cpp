@@ -1,4 +1,4 @@
-#include "platform/binary_file.h"
+#include "platform/files.h"
 
 #include "platform_fixture.h"
 

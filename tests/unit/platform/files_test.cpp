@@ -1,5 +1,4 @@
 #include "platform/files.h"
-#include "platform/text_file.h"
 
 #include "platform_fixture.h"
 

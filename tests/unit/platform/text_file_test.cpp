@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "platform/files.h"
 
 #include "platform_fixture.h"
 
@@ -37,7 +37,7 @@ TEST_F(TextFileTest, ReadsPiecesWithLineNumbers) {
     rewind_text_reader(reader);
   }
   close_text_reader(reader);
-  EXPECT_EQ(reader.stream, nullptr);
+  EXPECT_FALSE(reader.file.is_open());
 }
 
 TEST_F(TextFileTest, PieceOfExactlyTheLimitLeavesTheLineEndForTheNextRead) {
