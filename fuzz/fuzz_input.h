@@ -4,12 +4,26 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
 
-// Writes the bytes to this process's input file (the same file every time) and returns its
-// path, or the empty text when it cannot be written.
+// The input files of this process, removed when it ends.
+inline std::set<std::string>& fuzz_input_files() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// Writes the bytes to this process's input file for `extension` (the same file every
+// time) and returns its path, or the empty text when it cannot be written.
 inline std::string write_fuzz_input(const uint8_t* data, size_t size, const char* extension) {
   std::string path = "/tmp/morvide-fuzz-" + std::to_string(getpid()) + extension;
+  if (fuzz_input_files().empty())
+    std::atexit([] {
+      for (const std::string& file : fuzz_input_files())
+        unlink(file.c_str());
+    });
+  fuzz_input_files().insert(path);
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out)
     return "";

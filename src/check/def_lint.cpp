@@ -23,7 +23,8 @@ void lint_last_line_end(const DefLayout& layout, Findings& findings) {
     return;
   // With a section, the last piece is a head or a command line of its block.
   const DefPiece& last = layout.pieces.back();
-  if (last.text.back() == '\n' || last.text[0] == '#' || last.text[0] == ';')
+  // A piece that a zero byte ended at its start is empty: there is nothing to remove.
+  if (last.text.empty() || last.text.back() == '\n' || last.text[0] == '#' || last.text[0] == ';')
     return;
   add_finding(findings,
               {last.line_number, Severity::warning,
