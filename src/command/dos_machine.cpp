@@ -246,7 +246,8 @@ int run_dos_program(const std::string& host_path, const std::string& name,
   for (const MachineDrive& drive : drives.mounted) {
     if (std::optional<std::string> link = unpacked_link_within(drive.root))
       return report_failure(name, "not started: the DOS machine would follow the symbolic link " +
-                                      *link + ", which the archive left in the work directory");
+                                      shown_name(*link) +
+                                      ", which the archive left in the work directory");
   }
   std::optional<std::string> program = machine_path(drives, *real);
   if (!program)

@@ -143,7 +143,8 @@ TEST_F(DosMachineTest, StartUpCommandsHoldOnlyOurOwnNames) {
 
 TEST_F(DosMachineTest, NoMachineOrABadSetting) {
   plant_probe("c/work/GAME.EXE");
-  std::string long_word(130, 'x');
+  // The tail is the blank after the name and the word: 126 bytes at the most.
+  std::string longest_word(125, 'x');
   struct Case {
     std::optional<std::string> machine;
     std::optional<std::string> time_out;
@@ -160,8 +161,11 @@ TEST_F(DosMachineTest, NoMachineOrABadSetting) {
            "/missing) is not found: install dosbox"},
       {"/bin/true", "soon", "GAME.EXE",
        "GAME.EXE: MORVIDE_DOS_TIMEOUT must be a number of seconds"},
-      {"/bin/true", std::nullopt, "GAME.EXE " + long_word,
+      {"/bin/true", std::nullopt, "GAME.EXE " + longest_word + "x",
        "GAME.EXE: its command line is longer than 126 bytes, the most an MS-DOS program takes"},
+      {"/bin/true", std::nullopt, "GAME.EXE " + longest_word,
+       "GAME.EXE: the DOS machine ended without its exit code (it did not run, or was "
+       "interrupted); its messages:"},
   };
   env["PATH"] = make_dir("empty-path");
   for (const Case& c : cases) {
