@@ -6,7 +6,7 @@ bool start_temporary_listing(TemporaryListing& listing, RunState& state) {
   listing.directory = make_temporary_directory();
   if (listing.directory.empty())
     return false;
-  state.list_path = listing.directory + "/morvide.tmp";
+  state.list_path = host_path_inside(listing.directory, "morvide.tmp");
   return true;
 }
 

@@ -35,7 +35,7 @@ std::vector<std::string> source_files(const std::string& source) {
 }
 
 std::string last_name(const std::string& host_path) {
-  return host_path.substr(host_path.rfind('/') + 1);
+  return split_host_name(host_path).name;
 }
 
 constexpr char ctrl_z = 0x1A;
@@ -230,7 +230,7 @@ int run_rename(CommandState&, const CommandName& command) {
     std::string new_name =
         has_wildcards(name) ? wildcard_target_name(name, last_name(source)) : name;
     if (new_name.empty() ||
-        !rename_host_path(source, source.substr(0, source.rfind('/') + 1) + new_name))
+        !rename_host_path(source, host_path_inside(split_host_name(source).directory, new_name)))
       result = 1;
   }
   if (result != 0)

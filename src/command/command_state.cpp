@@ -1,12 +1,13 @@
 #include "command/command_state.h"
 
+#include "platform/host_files.h"
 #include "platform/private_programs.h"
 #include "platform/process.h"
 #include "platform/unpacked_links.h"
 
 void initialize_command_state(CommandState& state) {
   state.own_path = own_program_path();
-  state.own_dir = state.own_path.substr(0, state.own_path.rfind('/'));
+  state.own_dir = split_host_name(state.own_path).directory;
   state.adapter_dir = private_program_directory();
   state.startup_path_dirs = search_path_directories();
   state.started_confined = reach_is_confined();

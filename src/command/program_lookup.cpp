@@ -64,7 +64,7 @@ FoundProgram find_dos_path(const CommandState& state, const std::string& name) {
   for (const std::string& candidate : candidate_names(name, false)) {
     HostPath host = translate_path(candidate);
     if (host.valid && host.device == DosDevice::none && can_run(host.path)) {
-      std::string directory = host.path.substr(0, host.path.rfind('/'));
+      std::string directory = split_host_name(host.path).directory;
       return found_at(host.path, directory == state.adapter_dir || directory == state.own_dir);
     }
   }

@@ -96,7 +96,7 @@ bool read_with_info_zip(zip_t* archive, zip_uint64_t index, const MemberSink& si
                         std::string& reason) {
   std::string own_path = own_program_path();
   std::optional<std::string> unzip =
-      find_in_search_path("unzip", own_path.substr(0, own_path.rfind('/')));
+      find_in_search_path("unzip", split_host_name(own_path).directory);
   if (!unzip) {
     reason = "its method needs Info-ZIP unzip; install Debian's unzip package";
     return false;
@@ -106,7 +106,7 @@ bool read_with_info_zip(zip_t* archive, zip_uint64_t index, const MemberSink& si
     reason = "no temporary directory for its method";
     return false;
   }
-  std::string copy_path = directory + "/member.zip";
+  std::string copy_path = host_path_inside(directory, "member.zip");
   int error = 0;
   zip_t* copy = zip_open(copy_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   zip_source_t* source =

@@ -308,6 +308,12 @@ HostName split_host_name(const std::string& host_path) {
   return {slash == 0 ? "/" : host_path.substr(0, slash), host_path.substr(slash + 1)};
 }
 
+std::string host_path_inside(const std::string& directory, const std::string& name) {
+  if (directory.empty())
+    return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
 bool make_private_directory(const std::string& host_path) {
   return mkdir(host_path.c_str(), 0700) == 0;
 }

@@ -125,6 +125,10 @@ struct HostName {
 };
 HostName split_host_name(const std::string& host_path);
 
+// The host path of `name` inside the host directory `directory` (just `name` when the
+// directory is empty).
+std::string host_path_inside(const std::string& directory, const std::string& name);
+
 // Makes a directory that only this user can enter. False when it failed.
 bool make_private_directory(const std::string& host_path);
 
