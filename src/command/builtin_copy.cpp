@@ -237,3 +237,38 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Duplicate file name or file not found");
   return result;
 }
+
+int run_move(CommandState&, const CommandName& command) {
+  std::vector<std::string> paths = non_switch_words(split_words(command.argument));
+  if (paths.size() < 2) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  const std::string& target = paths[1];
+  if (outside_reach(paths[0]) || outside_reach(target))
+    return 1;
+  bool into_directory = split_dos_name(target).name.empty() || names_directory(target);
+  if (passes_through_unpacked_link(paths[0]) ||
+      passes_through_unpacked_link(into_directory ? target + "\\" : target)) {
+    print_message("Access denied");
+    return 1;
+  }
+  std::vector<std::string> files = source_files(paths[0]);
+  HostPath target_host = translate_path(target);
+  if (files.empty() || !target_host.valid) {
+    print_message("File not found - " + paths[0]);
+    return 1;
+  }
+  if (!into_directory && !has_wildcards(split_dos_name(target).name) && files.size() > 1) {
+    print_message("Cannot move multiple files to a single file");
+    return 1;
+  }
+  int result = 0;
+  for (const std::string& file : files) {
+    if (!rename_host_path(file, destination_for(file, target, target_host, into_directory))) {
+      print_message("Unable to move - " + last_name(file));
+      result = 1;
+    }
+  }
+  return result;
+}

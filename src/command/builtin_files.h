@@ -17,6 +17,20 @@ int run_copy(CommandState& state, const CommandName& command);
 // renamed through a link). A SOURCE pattern renames each file it finds; a NAME with '*' or
 // '?' takes the characters of each old name at their places (wildcard_target_name).
 int run_rename(CommandState& state, const CommandName& command);
+// MOVE SOURCE TARGET: the files a file or pattern names moved into the target directory,
+// or one file to a new name (a target with '*' or '?' names each as REN would). An
+// existing file is never replaced; nothing moves through a link.
+int run_move(CommandState& state, const CommandName& command);
+// XCOPY SOURCE [TARGET] [/S] [/E]: the files a file, pattern or directory names into the
+// target directory (made when missing; the current one without a target), with /S those
+// of the subdirectories too, into subdirectories of the same names (/E: empty ones as
+// well). Links to directories are not followed; a target inside the source is refused.
+int run_xcopy(CommandState& state, const CommandName& command);
+// ATTRIB [+R|-R] [+A|-A] [+S|-S] [+H|-H] [PATTERN]: makes the files found read-only or
+// writable again (+R, -R; a link is never followed), or lists them with an R for those that
+// are read-only. The archive, system and hidden attributes have nothing on the host to
+// stand for and are accepted as they are.
+int run_attrib(CommandState& state, const CommandName& command);
 // DEL PATTERN: deletes the files found; links are removed themselves, directories never, and
 // nothing is deleted through a link.
 int run_delete(CommandState& state, const CommandName& command);

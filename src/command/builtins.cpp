@@ -15,18 +15,19 @@ struct Builtin {
 };
 
 constexpr Builtin builtin_table[] = {
-    {"BREAK", run_break},   {"CALL", run_call},         {"CD", run_chdir},
-    {"CHDIR", run_chdir},   {"CLS", run_cls},           {"COPY", run_copy},
-    {"CTTY", run_ctty},     {"DEL", run_delete},        {"DIR", run_dir},
-    {"ECHO", run_echo},     {"ERASE", run_delete},      {"EXIT", run_exit},
-    {"FOR", run_for},       {"GOTO", run_goto},         {"IF", run_if},
-    {"LH", run_loadhigh},   {"LOADHIGH", run_loadhigh}, {"MD", run_mkdir},
-    {"MKDIR", run_mkdir},   {"PATH", run_path},         {"PAUSE", run_pause},
-    {"PROMPT", run_prompt}, {"RD", run_rmdir},          {"REM", run_rem},
-    {"REN", run_rename},    {"RENAME", run_rename},     {"RMDIR", run_rmdir},
-    {"SET", run_set},       {"SHIFT", run_shift},       {"TRUENAME", run_truename},
-    {"TYPE", run_type},     {"VER", run_ver},           {"VERIFY", run_verify},
-    {"VOL", run_vol},
+    {"ATTRIB", run_attrib}, {"BREAK", run_break},       {"CALL", run_call},
+    {"CD", run_chdir},      {"CHDIR", run_chdir},       {"CLS", run_cls},
+    {"COPY", run_copy},     {"CTTY", run_ctty},         {"DEL", run_delete},
+    {"DIR", run_dir},       {"ECHO", run_echo},         {"ERASE", run_delete},
+    {"EXIT", run_exit},     {"FOR", run_for},           {"GOTO", run_goto},
+    {"IF", run_if},         {"LH", run_loadhigh},       {"LOADHIGH", run_loadhigh},
+    {"MD", run_mkdir},      {"MKDIR", run_mkdir},       {"MOVE", run_move},
+    {"PATH", run_path},     {"PAUSE", run_pause},       {"PROMPT", run_prompt},
+    {"RD", run_rmdir},      {"REM", run_rem},           {"REN", run_rename},
+    {"RENAME", run_rename}, {"RMDIR", run_rmdir},       {"SET", run_set},
+    {"SHIFT", run_shift},   {"TRUENAME", run_truename}, {"TYPE", run_type},
+    {"VER", run_ver},       {"VERIFY", run_verify},     {"VOL", run_vol},
+    {"XCOPY", run_xcopy},
 };
 
 } // namespace

@@ -181,6 +181,30 @@ bool delete_file(const std::string& dos_path) {
   return unlink(host_path.c_str()) == 0;
 }
 
+std::optional<bool> file_is_read_only(const std::string& dos_path) {
+  std::string host_path;
+  struct stat info;
+  if (!changeable_path(dos_path, host_path) || lstat(host_path.c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode))
+    return std::nullopt;
+  return (info.st_mode & 0222) == 0;
+}
+
+bool set_read_only(const std::string& dos_path, bool read_only) {
+  std::string host_path;
+  if (!changeable_path(dos_path, host_path))
+    return false;
+  int file = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0)
+    return false;
+  struct stat info;
+  bool changed = fstat(file, &info) == 0 && S_ISREG(info.st_mode) &&
+                 fchmod(file, read_only ? info.st_mode & ~static_cast<mode_t>(0222)
+                                        : info.st_mode | S_IWUSR) == 0;
+  close(file);
+  return changed;
+}
+
 bool wildcard_matches(const std::string& pattern, const std::string& name) {
   if (glob_matches(pattern, name))
     return true;

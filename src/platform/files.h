@@ -4,6 +4,7 @@
 // close themselves.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,14 @@ bool remove_directory_tree(const std::string& dos_path);
 // Deletes a file. A file without any write permission bit is read-only and stays; a link
 // is removed itself, never its target; a directory is never deleted.
 bool delete_file(const std::string& dos_path);
+
+// Whether a regular file is read-only (it has no write permission bit); nothing for a
+// link, a directory or a missing file.
+std::optional<bool> file_is_read_only(const std::string& dos_path);
+
+// Makes a regular file read-only (all write bits cleared) or writable by its owner again.
+// A link is never followed. False when nothing changed.
+bool set_read_only(const std::string& dos_path, bool read_only);
 
 // A search in progress. find_first takes the directory's matching names at once, so
 // deleting a found file does not disturb the search.
