@@ -58,3 +58,12 @@ bool ends_with_ignoring_case(const std::string& text, const std::string& suffix)
   return text.size() >= suffix.size() &&
          equals_ignoring_case(text.substr(text.size() - suffix.size()), suffix);
 }
+
+std::string with_default_extension(const std::string& word, const std::string& extension) {
+  HostPath written = translate_file_path(word);
+  if (!written.valid || host_file_status(written.path, true).exists ||
+      split_dos_name(word).name.find('.') != std::string::npos)
+    return word;
+  HostPath extended = translate_file_path(word + extension);
+  return extended.valid && host_file_status(extended.path, true).exists ? word + extension : word;
+}

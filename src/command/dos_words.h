@@ -24,3 +24,7 @@ bool holds_separator(const std::string& name);
 
 // `text` ends with `suffix`, ASCII case ignored.
 bool ends_with_ignoring_case(const std::string& text, const std::string& suffix);
+
+// An archive word as MS-DOS archivers take it: as written when it names a file or has an
+// extension, else with `extension` (".LZH", ".ZIP") when that names a file.
+std::string with_default_extension(const std::string& word, const std::string& extension);

@@ -12,9 +12,9 @@
 #include "command/lzh_members.h"
 #include "command/member_path.h"
 #include "command/member_writer.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/extraction_target.h"
-#include "platform/host_files.h"
 #include "platform/process.h"
 #include "platform/time_stamps.h"
 
@@ -94,9 +94,9 @@ int test_members(const LhaCommand& command, LzhArchiveStatus& status) {
           return;
         std::string reason;
         if (produce([](const char*, size_t) { return true; }, reason)) {
-          print_text(shown_member_name(member.name) + "  - Tested\n");
+          print_text(shown_name(member.name) + "  - Tested\n");
         } else {
-          print_message("lha: " + shown_member_name(member.name) + ": " + reason);
+          print_message("lha: " + shown_name(member.name) + ": " + reason);
           exit_code = 1;
         }
       });
@@ -117,7 +117,7 @@ int print_members(const LhaCommand& command, LzhArchiveStatus& status) {
                   return true;
                 },
                 reason)) {
-          print_message("lha: " + shown_member_name(member.name) + ": " + reason);
+          print_message("lha: " + shown_name(member.name) + ": " + reason);
           exit_code = 1;
           return;
         }
@@ -151,7 +151,7 @@ int extract_members(const LhaCommand& command, LzhArchiveStatus& status) {
         write.modified = member.modified;
         MemberOutcome outcome = write_member(target, write, ExistingFiles::ask, produce, "lha");
         if (outcome == MemberOutcome::written && member.kind == MemberKind::file)
-          print_text("Extracting " + shown_member_name(member.name) + "\n");
+          print_text("Extracting " + shown_name(member.name) + "\n");
         else if (outcome == MemberOutcome::skipped || outcome == MemberOutcome::failed)
           exit_code = 1;
       });
@@ -166,14 +166,7 @@ int main(int argc, char** argv) {
     print_message("lha: " + command.error);
     return 1;
   }
-  // As on MS-DOS, an archive named without an extension is looked for as NAME.LZH too.
-  HostPath archive = translate_file_path(command.archive);
-  if (archive.valid && !host_file_status(archive.path, true).exists &&
-      split_dos_name(command.archive).name.find('.') == std::string::npos) {
-    HostPath with_extension = translate_file_path(command.archive + ".LZH");
-    if (with_extension.valid && host_file_status(with_extension.path, true).exists)
-      command.archive += ".LZH";
-  }
+  command.archive = with_default_extension(command.archive, ".LZH");
   LzhArchiveStatus status = LzhArchiveStatus::read;
   int exit_code = 0;
   switch (command.command) {

@@ -1,5 +1,6 @@
 #include "command/member_path.h"
 
+#include "platform/console.h"
 #include "platform/dos_path.h"
 
 MemberPath member_path(const std::string& stored_name) {
@@ -54,24 +55,9 @@ std::string member_path_problem_text(MemberPathProblem problem) {
   return "";
 }
 
-std::string shown_member_name(const std::string& stored_name) {
-  std::string shown;
-  shown.reserve(stored_name.size());
-  for (char c : stored_name) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += '^';
-      shown += byte == 0x7F ? '?' : static_cast<char>(byte + 0x40);
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 std::string listed_name(const std::string& name, ListingTarget target) {
   if (target == ListingTarget::terminal)
-    return shown_member_name(name);
+    return shown_name(name);
   std::string shown = name;
   for (char& c : shown) {
     if (c == '\n' || c == '\r' || c == '\x1A' || c == '\0')

@@ -20,15 +20,12 @@ MemberPath member_path(const std::string& stored_name);
 // Why a refused name is refused, for the message that names it.
 std::string member_path_problem_text(MemberPathProblem problem);
 
-// A stored name as a message or a terminal shows it: control bytes as '^' and a letter.
-std::string shown_member_name(const std::string& stored_name);
-
 // Where a listing goes: into a file or pipe it is data for a line reader, on a terminal
 // it is read by a person.
 enum class ListingTarget { data, terminal };
 
 // A stored name as a listing shows it. As data, the bytes that would end or cut a line
 // for the reader (LF, CR, Ctrl-Z, zero) become 0x7F, so a name can neither hide later
-// members nor forge a separator line; every other byte stays. On a terminal every
-// control byte is shown as '^' and a letter.
+// members nor forge a separator line; every other byte stays. On a terminal control
+// bytes are escaped as every shown name is (shown_name).
 std::string listed_name(const std::string& name, ListingTarget target);

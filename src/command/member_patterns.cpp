@@ -18,13 +18,3 @@ bool member_pattern_matches(const std::string& pattern, const std::string& membe
     name.pop_back();
   return wildcard_matches(host_pattern, name);
 }
-
-std::vector<std::string> matching_members(const std::string& pattern,
-                                          const std::vector<std::string>& members) {
-  std::vector<std::string> matched;
-  for (const std::string& member : members) {
-    if (member_pattern_matches(pattern, member))
-      matched.push_back(member);
-  }
-  return matched;
-}

@@ -8,14 +8,14 @@
 namespace {
 
 void report(const std::string& program, const std::string& name, const std::string& what) {
-  print_message(program + ": " + shown_member_name(name) + ": " + what);
+  print_message(program + ": " + shown_name(name) + ": " + what);
 }
 
 // On a terminal the user decides; elsewhere the file stays.
 bool replace_confirmed(const std::string& name) {
   if (!standard_input_is_terminal())
     return false;
-  console_write_error("replace " + shown_member_name(name) + "? [y]es, [n]o: ");
+  console_write_error("replace " + shown_name(name) + "? [y]es, [n]o: ");
   std::string answer;
   return read_standard_input_line(answer) && !answer.empty() &&
          (answer[0] == 'y' || answer[0] == 'Y');

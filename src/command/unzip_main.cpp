@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command/dos_words.h"
 #include "command/interpreter_output.h"
 #include "command/unzip_command.h"
 #include "command/zip_directory.h"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
                   "[-d DIRECTORY]");
     return 10;
   }
+  command.archive_word = with_default_extension(command.archive_word, ".ZIP");
   return command.listing ? write_listing(command) : extract_zip_members(command);
 }

@@ -177,7 +177,8 @@ bool parse_entries(const ByteRangeReader& read, uint64_t start, uint64_t size,
 } // namespace
 
 ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader& read,
-                                      const std::function<void(const ZipEntry&)>& take) {
+                                      const std::function<void(const ZipEntry&)>& take,
+                                      uint64_t* leading_bytes) {
   DirectoryPlace place;
   std::string tail;
   uint64_t tail_start = 0;
@@ -188,6 +189,8 @@ ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader&
   // The directory lies right before the end record. An offset that says otherwise comes
   // from an archive behind other data (a self-extractor): the place it lies counts.
   const uint64_t start = place.end_record - place.size;
+  if (leading_bytes)
+    *leading_bytes = start > place.offset ? start - place.offset : 0;
   // A first pass checks the whole directory, so that a damaged one gives no entries.
   uint64_t found = 0;
   if (!parse_entries(read, start, place.size, nullptr, found))
@@ -201,7 +204,7 @@ ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader&
 
 ZipDirectoryStatus read_zip_file_directory(const std::string& dos_path,
                                            const std::function<void(const ZipEntry&)>& take,
-                                           bool& opened) {
+                                           bool& opened, uint64_t* leading_bytes) {
   BinaryReader reader;
   opened = open_binary_reader(reader, dos_path);
   if (!opened)
@@ -211,7 +214,7 @@ ZipDirectoryStatus read_zip_file_directory(const std::string& dos_path,
       [&reader](uint64_t offset, size_t count, std::string& bytes) {
         return read_binary_range(reader, offset, count, bytes);
       },
-      take);
+      take, leading_bytes);
   close_binary_reader(reader);
   return status;
 }

@@ -28,10 +28,13 @@ using ByteRangeReader = std::function<bool(uint64_t offset, size_t count, std::s
 
 // Hands each entry of the archive of `file_size` bytes that `read` reads to `take`, in
 // directory order. The directory is checked whole first: a damaged one hands over none.
+// `leading_bytes`, when given, receives how many bytes of other data (a self-extractor's
+// program) lie before an archive whose offsets do not count them.
 ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader& read,
-                                      const std::function<void(const ZipEntry&)>& take);
+                                      const std::function<void(const ZipEntry&)>& take,
+                                      uint64_t* leading_bytes = nullptr);
 
 // The same for the archive that a DOS path names. `opened` tells whether it could be opened.
 ZipDirectoryStatus read_zip_file_directory(const std::string& dos_path,
                                            const std::function<void(const ZipEntry&)>& take,
-                                           bool& opened);
+                                           bool& opened, uint64_t* leading_bytes = nullptr);

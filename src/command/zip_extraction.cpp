@@ -11,6 +11,8 @@
 #include "command/member_path.h"
 #include "command/member_patterns.h"
 #include "command/member_writer.h"
+#include "command/zip_directory.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/extraction_target.h"
 #include "platform/host_files.h"
@@ -137,12 +139,40 @@ bool read_with_info_zip(zip_t* archive, zip_uint64_t index, const MemberSink& si
   return true;
 }
 
+// The archive through libzip. One behind other data whose offsets do not count that data
+// (a self-extractor made by an old tool) is opened from where the archive begins, which
+// the directory reader tells.
+zip_t* open_archive(const std::string& dos_path, const std::string& host_path, int& error) {
+  zip_t* archive = zip_open(host_path.c_str(), ZIP_RDONLY, &error);
+  if (archive || (error != ZIP_ER_NOZIP && error != ZIP_ER_INCONS))
+    return archive;
+  bool opened = false;
+  uint64_t leading = 0;
+  if (read_zip_file_directory(
+          dos_path, [](const ZipEntry&) {}, opened, &leading) != ZipDirectoryStatus::read ||
+      leading == 0)
+    return nullptr;
+  zip_error_t source_error;
+  zip_error_init(&source_error);
+  zip_source_t* source = zip_source_file_create(host_path.c_str(), leading, -1, &source_error);
+  zip_error_fini(&source_error);
+  if (!source)
+    return nullptr;
+  zip_error_t open_error;
+  zip_error_init(&open_error);
+  archive = zip_open_from_source(source, ZIP_RDONLY, &open_error);
+  if (!archive)
+    zip_source_free(source);
+  zip_error_fini(&open_error);
+  return archive;
+}
+
 } // namespace
 
 int extract_zip_members(const UnzipCommand& command) {
   HostPath archive_path = translate_file_path(command.archive_word);
   int error = 0;
-  Archive archive(archive_path.valid ? zip_open(archive_path.path.c_str(), ZIP_RDONLY, &error)
+  Archive archive(archive_path.valid ? open_archive(command.archive_word, archive_path.path, error)
                                      : nullptr);
   if (!archive) {
     zip_error_t reason;
@@ -168,7 +198,7 @@ int extract_zip_members(const UnzipCommand& command) {
                                  : command.keep_existing  ? ExistingFiles::keep
                                                           : ExistingFiles::ask;
   if (!command.quiet)
-    print_text("Archive:  " + shown_member_name(command.archive_word) + "\n");
+    print_text("Archive:  " + shown_name(command.archive_word) + "\n");
   int exit_code = 0;
   std::vector<bool> pattern_used(command.selection.size(), false);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -201,7 +231,7 @@ int extract_zip_members(const UnzipCommand& command) {
     };
     MemberOutcome outcome = write_member(target, member, existing, produce, "unzip");
     if (outcome == MemberOutcome::written && !command.quiet && member.kind == MemberKind::file)
-      print_text("  extracting: " + shown_member_name(member.stored_name) + "\n");
+      print_text("  extracting: " + shown_name(member.stored_name) + "\n");
     if (outcome == MemberOutcome::failed)
       exit_code = std::max(exit_code, failure_code);
     else if (outcome == MemberOutcome::skipped)
@@ -220,7 +250,7 @@ std::optional<std::string> zip_member_start(const std::string& dos_path, const s
                                             size_t limit) {
   HostPath path = translate_file_path(dos_path);
   int error = 0;
-  Archive archive(path.valid ? zip_open(path.path.c_str(), ZIP_RDONLY, &error) : nullptr);
+  Archive archive(path.valid ? open_archive(dos_path, path.path, error) : nullptr);
   if (!archive)
     return std::nullopt;
   zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_ENC_RAW);

@@ -208,3 +208,15 @@ TEST(ZipCycle, AMissingArchiveRunsItsSectionWithTheRunsWarning) {
   EXPECT_EQ(result.err.find(warning, found + 1), std::string::npos) << result.err;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+TEST(ZipCycle, DamagedCentralDirectoryListsNoMembersAndTheRunGoesOn) {
+  ZipCycle c;
+  std::string archive = zip_archive({{"GAME.EXE", "MZ"}, {"README.TXT", "r"}});
+  archive[zip_directory_offset(archive) + 46 + 8] = 'X'; // the second entry's signature
+  write_file(c.dir / "damaged.zip", archive);
+  ProcessResult result =
+      c.run("damaged.zip", "*exe,txt\n\n#exe=1\necho wrong\n#exe=0\necho no members\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("no members"), std::string::npos) << result.out;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}

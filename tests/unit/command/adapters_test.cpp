@@ -342,12 +342,32 @@ TEST_F(AdapterTest, UnzipArchiveWordThatBeginsWithADashIsTheArchive) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
+TEST_F(AdapterTest, UnzipReadsAnArchiveBehindOtherData) {
+  // A self-extractor: a program in front, the archive's offsets counting it (as zip -A
+  // leaves them) or not (as old tools did).
+  const std::string program(3000, 'P');
+  const std::vector<ZipMember> members = {{"README.TXT", "read me"}, {"GAME.EXE", "MZ"}};
+  write_file(work + "/counted.exe", zip_archive(members, program));
+  write_file(work + "/uncounted.exe", program + zip_archive(members));
+  for (const char* archive : {"counted.exe", "uncounted.exe"}) {
+    ProcessResult result;
+    EXPECT_EQ(listed_members(archive, result), (std::vector<std::string>{"README.TXT", "GAME.EXE"}))
+        << archive;
+    std::filesystem::remove_all(work + "/out");
+    result = run_command({std::string("unzip -q ") + archive + " -d out"});
+    EXPECT_EQ(result.exit_code, 0) << archive << result.err;
+    EXPECT_EQ(read_file(work + "/out/README.TXT"), "read me") << archive;
+  }
+}
+
 TEST_F(AdapterTest, UnzipResolvesTheArchiveAndDirectoryWords) {
   make_zip("Demo.ZIP", {"GAME.EXE", "readme.txt"});
-  ProcessResult result = run_batch({"@echo off", "unzip -q demo.zip -d c:\\work\\out\\",
-                                    "unzip.exe -q C:DEMO.ZIP readme.txt -d d:\\games"});
+  ProcessResult result =
+      run_batch({"@echo off", "unzip -q demo.zip -d c:\\work\\out\\",
+                 "unzip.exe -q C:DEMO.ZIP readme.txt -d d:\\games", "unzip -q demo -d noext"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(read_file(work + "/out/GAME.EXE"), "data of GAME.EXE");
+  EXPECT_EQ(read_file(work + "/noext/GAME.EXE"), "data of GAME.EXE"); // as DEMO.ZIP
   EXPECT_EQ(read_file(d_root + "/Games/readme.txt"), "data of readme.txt");
   EXPECT_FALSE(path_exists(d_root + "/Games/GAME.EXE"));
 }
