@@ -36,8 +36,10 @@ uint32_t read_compressed_size(BinaryReader& reader) {
 // zero-terminated text, so it ends before a zero byte.
 std::string read_member_name(BinaryReader& reader, int length) {
   std::string name;
-  if (length > 0)
+  if (length > 0) {
+    name.reserve(static_cast<size_t>(length)); // one allocation a name
     read_binary_line(reader, static_cast<size_t>(length), name);
+  }
   size_t zero = name.find('\0');
   if (zero != std::string::npos)
     name.resize(zero);

@@ -1,20 +1,18 @@
 #pragma once
 // Where an archive's members are written: beneath one destination directory, which an
 // archive, being outside input, can never leave. Every directory below the destination is
-// opened a component at a time with O_NOFOLLOW, so no symbolic link is ever followed, and
-// only directories and regular files are ever made: never a link, a device or a FIFO. A
-// file gets no set-id or execute bits, only read and write bits by the process's umask,
-// and stays read-only when the archive says so.
+// opened a component at a time without following links (open_directory_entry), so no
+// symbolic link is ever followed, and only directories and regular files are ever made:
+// never a link, a device or a FIFO. A file gets no set-id or execute bits, only read and
+// write bits by the process's umask, and stays read-only when the archive says so.
 #include <string>
 #include <vector>
 
-// The destination, held open as a directory handle; it closes itself.
+#include "platform/host_files.h"
+
+// The destination, held open as a directory.
 struct ExtractionTarget {
-  int directory = -1;
-  ExtractionTarget() = default;
-  ExtractionTarget(const ExtractionTarget&) = delete;
-  ExtractionTarget& operator=(const ExtractionTarget&) = delete;
-  ~ExtractionTarget();
+  FileHandle directory;
 };
 
 // Opens (and makes, when missing) the destination directory, a host path chosen by the
@@ -30,10 +28,10 @@ bool make_member_directories(const ExtractionTarget& target,
 // True when something (a file, a directory, a link) already has the member's place.
 bool member_place_taken(const ExtractionTarget& target, const std::vector<std::string>& components);
 
-// A member file being written; closes (and removes an unfinished file) by itself.
+// A member file being written; an unfinished one is removed when it goes.
 struct MemberFile {
-  int directory = -1; // the directory the file lies in
-  int file = -1;
+  FileHandle directory; // the directory the file lies in
+  FileHandle file;
   std::string name;
   MemberFile() = default;
   MemberFile(const MemberFile&) = delete;
