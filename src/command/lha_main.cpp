@@ -127,17 +127,9 @@ int print_members(const LhaCommand& command, LzhArchiveStatus& status) {
 }
 
 int extract_members(const LhaCommand& command, LzhArchiveStatus& status) {
-  std::string destination;
-  if (!command.destination.empty()) {
-    HostPath host = translate_file_path(command.destination);
-    destination = host.valid ? host.path : command.destination;
-  }
   ExtractionTarget target;
-  std::string reason;
-  if (!open_extraction_target(target, destination, reason)) {
-    print_message("lha: cannot make " + command.destination + ": " + reason);
+  if (!open_destination(command.destination, target, "lha"))
     return 1;
-  }
   int exit_code = 0;
   status = for_each_lzh_member(
       command.archive, [&](const LzhMember& member, const MemberProducer& produce) {

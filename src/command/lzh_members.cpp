@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr unsigned unix_type_mask = 0170000;
-constexpr unsigned unix_regular = 0100000;
-constexpr unsigned unix_directory = 0040000;
-constexpr unsigned unix_link = 0120000;
-constexpr unsigned unix_write_bits = 0222;
 constexpr uint8_t dos_read_only = 0x01;
 
 int read_from(void* handle, void* bytes, size_t count) {
@@ -58,14 +53,10 @@ LzhMember member_of(const LHAFileHeader& header, const LzhHeaderFields& fields) 
   if (member.method == LHA_COMPRESS_TYPE_DIR)
     member.kind = header.symlink_target ? MemberKind::link : MemberKind::directory;
   if (LHA_FILE_HAVE_EXTRA(&header, LHA_FILE_UNIX_PERMS)) {
-    unsigned type = header.unix_perms & unix_type_mask;
-    if (type == unix_link)
-      member.kind = MemberKind::link;
-    else if (type == unix_directory)
-      member.kind = MemberKind::directory;
-    else if (type != unix_regular && type != 0)
-      member.kind = MemberKind::device;
-    member.read_only = (header.unix_perms & unix_write_bits) == 0;
+    UnixModeMeaning meaning = unix_mode_meaning(header.unix_perms);
+    if (meaning.kind != MemberKind::file)
+      member.kind = meaning.kind;
+    member.read_only = meaning.read_only;
   } else if (fields.has_dos_attribute) {
     member.read_only = (fields.dos_attribute & dos_read_only) != 0;
   }

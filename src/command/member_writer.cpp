@@ -3,6 +3,7 @@
 #include "command/interpreter_output.h"
 #include "command/member_path.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/process.h"
 
 namespace {
@@ -21,7 +22,40 @@ bool replace_confirmed(const std::string& name) {
          (answer[0] == 'y' || answer[0] == 'Y');
 }
 
+constexpr unsigned unix_type_mask = 0170000;
+constexpr unsigned unix_regular = 0100000;
+constexpr unsigned unix_directory = 0040000;
+constexpr unsigned unix_link = 0120000;
+constexpr unsigned unix_write_bits = 0222;
+
 } // namespace
+
+UnixModeMeaning unix_mode_meaning(unsigned mode) {
+  UnixModeMeaning meaning;
+  const unsigned type = mode & unix_type_mask;
+  if (type == unix_link)
+    meaning.kind = MemberKind::link;
+  else if (type == unix_directory)
+    meaning.kind = MemberKind::directory;
+  else if (type != unix_regular && type != 0)
+    meaning.kind = MemberKind::device;
+  meaning.read_only = (mode & unix_write_bits) == 0;
+  return meaning;
+}
+
+bool open_destination(const std::string& destination_word, ExtractionTarget& target,
+                      const std::string& program) {
+  std::string destination;
+  if (!destination_word.empty()) {
+    HostPath host = translate_file_path(destination_word);
+    destination = host.valid ? host.path : destination_word;
+  }
+  std::string reason;
+  if (open_extraction_target(target, destination, reason))
+    return true;
+  print_message(program + ": cannot make " + destination_word + ": " + reason);
+  return false;
+}
 
 MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& member,
                            ExistingFiles existing, const MemberProducer& produce,

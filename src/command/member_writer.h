@@ -13,6 +13,13 @@ enum class ExistingFiles { replace, keep, ask };
 
 enum class MemberKind { file, directory, link, device };
 
+// What a Unix mode stored in an archive (its type bits included) makes of a member.
+struct UnixModeMeaning {
+  MemberKind kind = MemberKind::file;
+  bool read_only = false; // no write bit
+};
+UnixModeMeaning unix_mode_meaning(unsigned mode);
+
 struct MemberToWrite {
   std::string stored_name; // the archive's own bytes
   MemberKind kind = MemberKind::file;
@@ -29,6 +36,11 @@ enum class MemberOutcome { written, kept, skipped, failed };
 // when the data is bad (CRC error, truncated). `program` starts the message lines.
 using MemberSink = std::function<bool(const char* bytes, size_t count)>;
 using MemberProducer = std::function<bool(const MemberSink& sink, std::string& reason)>;
+
+// Opens the destination that a DOS path word names (empty: the current directory); a
+// message that `program` starts when it cannot be made.
+bool open_destination(const std::string& destination_word, ExtractionTarget& target,
+                      const std::string& program);
 
 MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& member,
                            ExistingFiles existing, const MemberProducer& produce,

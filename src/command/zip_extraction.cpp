@@ -28,12 +28,6 @@ constexpr int exit_nothing_matched = 11;
 constexpr int exit_unsupported = 81;
 constexpr int exit_encrypted = 82;
 
-// Unix file types in the high half of the external attributes.
-constexpr uint32_t unix_type_mask = 0170000;
-constexpr uint32_t unix_directory = 0040000;
-constexpr uint32_t unix_regular = 0100000;
-constexpr uint32_t unix_link = 0120000;
-constexpr uint32_t unix_write_bits = 0222;
 constexpr uint32_t dos_read_only = 0x01;
 constexpr uint32_t dos_directory = 0x10;
 
@@ -52,16 +46,12 @@ void take_attributes(zip_t* archive, zip_uint64_t index, MemberToWrite& member) 
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
     return;
-  uint32_t mode = attributes >> 16;
+  // A Unix mode, where the archive was made on Unix, lies in the high half.
+  const uint32_t mode = attributes >> 16;
   if (system == ZIP_OPSYS_UNIX && mode != 0) {
-    uint32_t type = mode & unix_type_mask;
-    if (type == unix_link)
-      member.kind = MemberKind::link;
-    else if (type == unix_directory)
-      member.kind = MemberKind::directory;
-    else if (type != unix_regular && type != 0)
-      member.kind = MemberKind::device;
-    member.read_only = (mode & unix_write_bits) == 0;
+    UnixModeMeaning meaning = unix_mode_meaning(mode);
+    member.kind = meaning.kind;
+    member.read_only = meaning.read_only;
   } else {
     member.read_only = (attributes & dos_read_only) != 0;
     if (attributes & dos_directory)
@@ -183,17 +173,9 @@ int extract_zip_members(const UnzipCommand& command) {
     return error == ZIP_ER_NOENT || error == ZIP_ER_OPEN || !archive_path.valid ? exit_no_archive
                                                                                 : exit_damaged;
   }
-  std::string destination;
-  if (!command.destination_word.empty()) {
-    HostPath host = translate_file_path(command.destination_word);
-    destination = host.valid ? host.path : command.destination_word;
-  }
   ExtractionTarget target;
-  std::string reason;
-  if (!open_extraction_target(target, destination, reason)) {
-    print_message("unzip: cannot make " + command.destination_word + ": " + reason);
+  if (!open_destination(command.destination_word, target, "unzip"))
     return exit_warning;
-  }
   const ExistingFiles existing = command.replace_existing ? ExistingFiles::replace
                                  : command.keep_existing  ? ExistingFiles::keep
                                                           : ExistingFiles::ask;

@@ -55,6 +55,13 @@ protected:
     return parsed;
   }
 
+  // The permission bits of a file in C:\WORK.
+  unsigned permission_bits(const std::string& name) const {
+    struct stat info;
+    EXPECT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
+    return info.st_mode & 07777;
+  }
+
   static uint64_t size_of(const std::string& path) {
     std::error_code error;
     return std::filesystem::file_size(path, error);
@@ -202,15 +209,10 @@ TEST_F(AdapterTest, LhaPermissionsNeverComeFromTheArchive) {
                                       lzh_unix_member("locked.txt", "l", 0100444) + '\0');
   ProcessResult result = run_command({"lha x modes.lzh"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  auto mode_of = [this](const std::string& name) {
-    struct stat info;
-    EXPECT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
-    return info.st_mode & 07777;
-  };
-  EXPECT_EQ(mode_of("RDONLY.TXT") & 0222, 0u);
-  EXPECT_EQ(mode_of("locked.txt") & 0222, 0u);
-  EXPECT_EQ(mode_of("setuid.sh") & 07111, 0u);
-  EXPECT_NE(mode_of("setuid.sh") & 0200, 0u);
+  EXPECT_EQ(permission_bits("RDONLY.TXT") & 0222, 0u);
+  EXPECT_EQ(permission_bits("locked.txt") & 0222, 0u);
+  EXPECT_EQ(permission_bits("setuid.sh") & 07111, 0u);
+  EXPECT_NE(permission_bits("setuid.sh") & 0200, 0u);
 }
 
 TEST_F(AdapterTest, LhaDamagedMembersFailAloneWithAReason) {
@@ -463,15 +465,10 @@ TEST_F(AdapterTest, UnzipPermissionsNeverComeFromTheArchive) {
                           unix_zip_member("locked.txt", "l", 0100444)}));
   ProcessResult result = run_command({"unzip -q modes.zip"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  auto mode_of = [this](const std::string& name) {
-    struct stat info;
-    EXPECT_EQ(stat((work + "/" + name).c_str(), &info), 0) << name;
-    return info.st_mode & 07777;
-  };
-  EXPECT_EQ(mode_of("RDONLY.TXT") & 0222, 0u);
-  EXPECT_EQ(mode_of("locked.txt") & 0222, 0u);
-  EXPECT_EQ(mode_of("setuid.sh") & 07111, 0u);
-  EXPECT_NE(mode_of("setuid.sh") & 0200, 0u);
+  EXPECT_EQ(permission_bits("RDONLY.TXT") & 0222, 0u);
+  EXPECT_EQ(permission_bits("locked.txt") & 0222, 0u);
+  EXPECT_EQ(permission_bits("setuid.sh") & 07111, 0u);
+  EXPECT_NE(permission_bits("setuid.sh") & 0200, 0u);
 }
 
 TEST_F(AdapterTest, UnzipEncryptedAndDamagedMembersFailAloneWithAReason) {
