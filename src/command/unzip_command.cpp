@@ -17,6 +17,10 @@ void take_option_letters(const std::string& word, UnzipCommand& command) {
       command.without_directories = true;
     else if (letter == 'q')
       command.quiet = true;
+    else if (letter == 'p')
+      command.to_standard_output = true;
+    else if (letter == 't')
+      command.test_only = true;
   }
 }
 

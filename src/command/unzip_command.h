@@ -2,9 +2,10 @@
 // The Info-ZIP unzip command forms that DEF files and the lister use, for the unzip
 // adapter: "unzip [-options] ARCHIVE [PATTERNS...] [-x EXCLUDED...] [-d DIRECTORY]". The
 // archive is the first word that is not an option, even one that begins with '-' such as
-// "-x.zip"; it and the directory are DOS paths. Options: -l and -v list, -o replaces
-// existing files, -n keeps them, -j leaves out stored directories, -q is quiet; letters may
-// be combined ("-qo"); others are accepted and ignored.
+// "-x.zip"; it and the directory are DOS paths. Options: -l and -v list, -p writes members
+// to standard output, -t tests them, -o replaces existing files, -n keeps them, -j leaves
+// out stored directories, -q is quiet; letters may be combined ("-qo"); others are
+// accepted and ignored.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct UnzipCommand {
   bool keep_existing = false;       // -n
   bool without_directories = false; // -j
   bool quiet = false;
+  bool to_standard_output = false;     // -p
+  bool test_only = false;              // -t
   std::string archive_word;            // the archive as written (empty when none was named)
   std::string destination_word;        // the "-d" directory as written
   std::vector<std::string> selection;  // the member patterns before "-x"

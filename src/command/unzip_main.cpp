@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command.archive_word.empty()) {
-    print_message("usage: unzip [-l|-v] [-o|-n] [-j] [-q] ARCHIVE [PATTERNS...] [-x PATTERNS...] "
-                  "[-d DIRECTORY]");
+    print_message(
+        "usage: unzip [-l|-v|-p|-t] [-o|-n] [-j] [-q] ARCHIVE [PATTERNS...] [-x PATTERNS...] "
+        "[-d DIRECTORY]");
     return 10;
   }
   command.archive_word = with_default_extension(command.archive_word, ".ZIP");

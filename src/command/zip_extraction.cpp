@@ -157,6 +157,29 @@ zip_t* open_archive(const std::string& dos_path, const std::string& host_path, i
   return archive;
 }
 
+// "-p" writes a file member's data to standard output, "-t" only checks it.
+MemberOutcome pass_member(const UnzipCommand& command, const MemberToWrite& member,
+                          const MemberProducer& produce) {
+  if (member.kind != MemberKind::file || member_path(member.stored_name).is_directory)
+    return MemberOutcome::kept;
+  std::string data;
+  std::string reason;
+  bool read = produce(
+      [&](const char* bytes, size_t count) {
+        if (command.to_standard_output)
+          data.append(bytes, count);
+        return true;
+      },
+      reason);
+  if (!read) {
+    print_message("unzip: " + shown_name(member.stored_name) + ": " + reason);
+    return MemberOutcome::failed;
+  }
+  if (command.to_standard_output)
+    print_text(data);
+  return MemberOutcome::written;
+}
+
 } // namespace
 
 int extract_zip_members(const UnzipCommand& command) {
@@ -173,13 +196,15 @@ int extract_zip_members(const UnzipCommand& command) {
     return error == ZIP_ER_NOENT || error == ZIP_ER_OPEN || !archive_path.valid ? exit_no_archive
                                                                                 : exit_damaged;
   }
+  // -p and -t write no file.
+  const bool writes_files = !command.to_standard_output && !command.test_only;
   ExtractionTarget target;
-  if (!open_destination(command.destination_word, target, "unzip"))
+  if (writes_files && !open_destination(command.destination_word, target, "unzip"))
     return exit_warning;
   const ExistingFiles existing = command.replace_existing ? ExistingFiles::replace
                                  : command.keep_existing  ? ExistingFiles::keep
                                                           : ExistingFiles::ask;
-  if (!command.quiet)
+  if (!command.quiet && !command.to_standard_output)
     print_text("Archive:  " + shown_name(command.archive_word) + "\n");
   int exit_code = 0;
   std::vector<bool> pattern_used(command.selection.size(), false);
@@ -211,9 +236,12 @@ int extract_zip_members(const UnzipCommand& command) {
       failure_code = exit_unsupported;
       return read_with_info_zip(archive.get(), index, sink, why);
     };
-    MemberOutcome outcome = write_member(target, member, existing, produce, "unzip");
-    if (outcome == MemberOutcome::written && !command.quiet && member.kind == MemberKind::file)
-      print_text("  extracting: " + shown_name(member.stored_name) + "\n");
+    MemberOutcome outcome = writes_files ? write_member(target, member, existing, produce, "unzip")
+                                         : pass_member(command, member, produce);
+    if (outcome == MemberOutcome::written && !command.quiet && member.kind == MemberKind::file &&
+        !command.to_standard_output)
+      print_text((command.test_only ? "    testing: " : "  extracting: ") +
+                 shown_name(member.stored_name) + (command.test_only ? "   OK\n" : "\n"));
     if (outcome == MemberOutcome::failed)
       exit_code = std::max(exit_code, failure_code);
     else if (outcome == MemberOutcome::skipped)
@@ -225,6 +253,9 @@ int extract_zip_members(const UnzipCommand& command) {
       exit_code = std::max(exit_code, exit_nothing_matched);
     }
   }
+  if (command.test_only && exit_code == 0 && !command.quiet)
+    print_text("No errors detected in compressed data of " + shown_name(command.archive_word) +
+               ".\n");
   return exit_code;
 }
 

@@ -484,6 +484,13 @@ TEST_F(AdapterTest, UnzipEncryptedAndDamagedMembersFailAloneWithAReason) {
       << result.err;
   EXPECT_NE(result.err.find("unzip: BROKEN.TXT: damaged"), std::string::npos) << result.err;
   EXPECT_EQ(files_below(work + "/out"), std::vector<std::string>{"FINE.TXT"});
+  ProcessResult tested = run_command({"unzip -t bad.zip"});
+  EXPECT_NE(tested.exit_code, 0);
+  EXPECT_NE(tested.err.find("unzip: BROKEN.TXT: damaged"), std::string::npos) << tested.err;
+  EXPECT_NE(tested.out.find("testing: FINE.TXT   OK"), std::string::npos) << tested.out;
+  ProcessResult piped = run_command({"unzip -p bad.zip fine.txt"});
+  EXPECT_EQ(piped.out, "ok");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
   ProcessResult missing = run_command({"unzip -q missing.zip"});
   EXPECT_EQ(missing.exit_code, 9);
   EXPECT_NE(missing.err.find("missing.zip"), std::string::npos) << missing.err;
