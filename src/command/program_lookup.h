@@ -1,15 +1,7 @@
 #pragma once
-// Finding the program a command names, ASCII case ignored everywhere. A name with a
-// directory part: that path as written, then with ".COM", ".EXE", ".BAT". A bare name: the
-// adapter directory, the interpreter's own directory and each PATH directory in turn (those
-// of mvcommand's start first, then those a batch file added; the name as written, then
-// with ".COM", ".EXE", ".BAT"; in the first two also without such an extension), and only
-// then the current directory (as written, then with those extensions). Batch files and
-// MS-DOS programs count, and host programs with an execute bit (below the cycle's work
-// directory whatever their bits, so that running one is refused by name). So a file
-// unpacked from an archive never stands in for a program the batch file names. When the
-// adapter directory is missing, the name of one of its programs finds nothing: a host
-// program of that name would take other command forms and DOS paths it cannot read.
+// Finding the program a command names. Our own directories and PATH come before the
+// current directory, so a file unpacked from an archive never stands in for a program
+// that the batch file names.
 #include <string>
 
 #include "command/command_state.h"
@@ -25,4 +17,12 @@ struct FoundProgram {
   bool adapter_dir_missing = false;
 };
 
+// ASCII case is ignored. A name with a directory part is that path, then the path with
+// ".COM", ".EXE" and ".BAT". A bare name is tried the same way in the adapter directory,
+// the interpreter's own directory and the PATH directories (start-up PATH first; the first
+// two also take the name without its extension, so "lha.exe" reaches the adapter), then in
+// the current directory. Batch files, MS-DOS programs and executable host programs count;
+// below the work directory a host file counts whatever its bits, so that running it is
+// refused by name rather than "not found". An adapter's name finds nothing while the
+// adapter directory is missing: a host program of that name would misread DOS forms.
 FoundProgram find_program(const CommandState& state, const std::string& name);
