@@ -9,7 +9,6 @@
 
 #include "platform/ascii_case.h"
 #include "platform/host_files.h"
-#include "platform/split_text.h"
 
 namespace {
 

@@ -83,6 +83,10 @@ void make_directory_writable(const FileHandle& directory);
 
 // ---- Paths and whole files
 
+// The pieces of `text` between `separator` bytes, in order, empty pieces left out: a host
+// path cut at '/', or a host list (PATH at ':', MORVIDE_DRIVES at ';').
+std::vector<std::string> split_text(const std::string& text, char separator);
+
 struct HostFileStatus {
   bool exists = false;
   bool is_directory = false;

@@ -4,8 +4,8 @@
 
 #include "morvide_config.h"
 #include "platform/ascii_case.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
-#include "platform/split_text.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
-#include "platform/split_text.h"
 
 extern char** environ;
 

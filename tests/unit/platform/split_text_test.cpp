@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/split_text.h"
+#include "platform/host_files.h"
 
 TEST(SplitText, PiecesBetweenSeparatorsWithoutEmptyOnes) {
   using Pieces = std::vector<std::string>;
