@@ -8,13 +8,6 @@
 
 namespace {
 
-// The directory part of a pattern after its drive part: up to and including the last
-// separator, empty when there is none.
-std::string directory_part(const std::string& path_after_drive) {
-  size_t last = last_separator_index(path_after_drive);
-  return last == std::string::npos ? "" : path_after_drive.substr(0, last + 1);
-}
-
 // The path as a host path, fixed before the directory changes: a relative work directory
 // would otherwise name another directory once its parent is current.
 std::string fixed_path(const std::string& path) {
@@ -43,14 +36,14 @@ void remove_work_directory(const std::string& path) {
 
 void delete_matching_files(const std::string& pattern) {
   std::string text = without_leading_spaces(pattern);
-  std::string drive = drive_part(text);
-  std::string directory = directory_part(text.substr(drive.size()));
   // An archive may have left a link where the pattern's directory lies.
   if (passes_through_unpacked_link(text))
     return;
+  // Each found file is deleted as the entry of the directory searched: its name is never
+  // read as a path again, so a name holding '\' or ".." deletes nothing else.
   FileSearch search;
   std::string found;
   for (bool more = find_first(search, text, search_attribute_files, found); more;
        more = find_next(search, found))
-    delete_file(drive + directory + found);
+    delete_found_file(search, found);
 }

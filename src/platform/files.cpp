@@ -227,24 +227,41 @@ bool find_first(FileSearch& search, const std::string& dos_pattern, int attribut
   HostPath host = translate_path(dos_pattern.substr(0, name_start));
   if (!host.valid || host.device != DosDevice::none)
     return false;
-  DIR* dir = opendir(host.path.c_str());
-  if (!dir)
-    return false;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
+  // The directory as the path names it: a work area that the user reached through a link
+  // of their own is searched (links below a cycle's work directory are refused before).
+  search.directory = FileHandle(open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const std::string& name : directory_entry_names(search.directory)) {
     if (name.empty() || name[0] == '.' || !wildcard_matches(name_pattern, name))
       continue;
-    struct stat info;
-    if (lstat(join_host_path(host.path, {name}).c_str(), &info) != 0)
-      continue;
-    bool is_file = S_ISREG(info.st_mode) || S_ISLNK(info.st_mode);
-    bool is_listed_directory = S_ISDIR(info.st_mode) && (attributes & search_attribute_directories);
+    EntryType type = directory_entry_type(search.directory, name);
+    bool is_file = type == EntryType::file || type == EntryType::link;
+    bool is_listed_directory =
+        type == EntryType::directory && (attributes & search_attribute_directories);
     if (is_file || is_listed_directory)
       search.names.push_back(name);
   }
-  closedir(dir);
   std::sort(search.names.begin(), search.names.end());
   return find_next(search, found);
+}
+
+bool delete_found_file(const FileSearch& search, const std::string& name) {
+  struct stat info;
+  if (!search.directory.is_open() ||
+      fstatat(search.directory.descriptor(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      S_ISDIR(info.st_mode))
+    return false;
+  if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
+    return false;
+  return remove_file_entry(search.directory, name);
+}
+
+FileHandle open_found_file(const FileSearch& search, const std::string& name) {
+  return open_file_entry(search.directory, name, OpenMode::read);
+}
+
+bool rename_found_entry(const FileSearch& search, const std::string& name,
+                        const std::string& new_name) {
+  return rename_entry(search.directory, name, search.directory, new_name);
 }
 
 bool find_next(FileSearch& search, std::string& found) {

@@ -143,8 +143,12 @@ std::optional<bool> file_is_read_only(const std::string& dos_path);
 bool set_read_only(const std::string& dos_path, bool read_only);
 
 // A search in progress. find_first takes the directory's matching names at once, so
-// deleting a found file does not disturb the search.
+// deleting a found file does not disturb the search. The directory searched stays open:
+// what is done to a found name is done to that entry of that directory, never to the name
+// joined back into a path and resolved again (a name found on the host may hold '\' or
+// "..", which a DOS path would take as separators and a parent).
 struct FileSearch {
+  FileHandle directory;
   std::vector<std::string> names;
   size_t next = 0;
 };
@@ -155,6 +159,15 @@ struct FileSearch {
 bool find_first(FileSearch& search, const std::string& dos_pattern, int attributes,
                 std::string& found);
 bool find_next(FileSearch& search, std::string& found);
+
+// Deletes the found entry `name` by the rules of delete_file, in the searched directory.
+bool delete_found_file(const FileSearch& search, const std::string& name);
+// Opens the found file `name` for reading, never through a link.
+FileHandle open_found_file(const FileSearch& search, const std::string& name);
+// Renames the found entry `name` to `new_name` in the same directory; an existing entry of
+// that name is never replaced.
+bool rename_found_entry(const FileSearch& search, const std::string& name,
+                        const std::string& new_name);
 
 // True when a DOS pattern's name matches `name` (the matching rule of find_first).
 bool wildcard_matches(const std::string& pattern, const std::string& name);

@@ -182,6 +182,25 @@ TEST(DeleteRun, DeletesOnlyOrdinaryFilesThatThePatternNames) {
   EXPECT_EQ(read_file(w.dir / "target.txt"), "target");
 }
 
+TEST(DeleteRun, AFoundNameIsANameNeverAPath) {
+  // On the host '\' is a byte of a name; read back as a DOS path it would separate, and
+  // ".." would climb out. Each found file is deleted as the entry it is.
+  DeleteWorkspace w;
+  std::string sub = w.d + "/one/two";
+  fs::create_directories(sub);
+  write_file(w.d + "/canary.txt", "canary");
+  write_file(w.d + "/one/canary.txt", "canary");
+  write_file(sub + "/x\\..\\..\\canary.txt", "planted");
+  write_file(sub + "/y\\..\\canary.txt", "planted");
+  for (std::string pattern : {"*.*", "*.txt", "D:\\ONE\\TWO\\*.*"}) {
+    write_file(sub + "/x\\..\\..\\canary.txt", "planted");
+    EXPECT_EQ(run_morvide({"/d", pattern}, w.env(), sub).exit_code, 0) << pattern;
+    EXPECT_EQ(read_file(w.d + "/canary.txt"), "canary") << pattern;
+    EXPECT_EQ(read_file(w.d + "/one/canary.txt"), "canary") << pattern;
+    EXPECT_TRUE(directory_names(sub).empty()) << pattern;
+  }
+}
+
 TEST(DeleteRun, PatternForms) {
   struct Case {
     std::vector<std::string> arguments;
