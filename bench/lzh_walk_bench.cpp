@@ -89,11 +89,10 @@ int main(int argc, char** argv) {
   std::fputc(0, out);
   std::fclose(out);
 
-  RunState state;
-  state.archive_path = archive;
+  std::vector<std::string> names;
   const long long read_before = bytes_read_so_far();
   const auto start = std::chrono::steady_clock::now();
-  const int count = read_lzh_members(state);
+  const int count = read_lzh_members(archive, names);
   const auto end = std::chrono::steady_clock::now();
   const long long read_after = bytes_read_so_far();
   const double seconds = std::chrono::duration<double>(end - start).count();

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.extensions.entries = {"exe", "com", "bat", "txt", "   ", "c  ", "EXE"};
   state.extensions.entry_count = static_cast<int>(state.extensions.entries.size());
   state.extensions.capacity = 50;
-  state.members.member_count = read_lzh_members(state);
+  state.members.member_count = read_lzh_members(state.archive_path, state.members.names);
   classify_members(state.extensions, state.members);
   int counted = 0;
   for (int count : state.extensions.counts)

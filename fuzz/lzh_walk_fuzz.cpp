@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.archive_path = path;
   state.is_lzh = true;
   bool opened = false;
-  int count = read_lzh_members(state, &opened);
+  int count = read_lzh_members(state.archive_path, state.members.names, &opened);
   // Every member takes at least one byte of its header, so the count is bounded.
   if (count < 0 || static_cast<size_t>(count) > size + 1 ||
       state.members.names.size() != static_cast<size_t>(count))

@@ -63,10 +63,11 @@ uint32_t post_name_adjustment(BinaryReader& reader) {
 
 } // namespace
 
-int read_lzh_members(RunState& state, bool* opened) {
-  state.members.names.clear();
+int read_lzh_members(const std::string& archive_path, std::vector<std::string>& member_names,
+                     bool* opened) {
+  member_names.clear();
   BinaryReader reader;
-  bool is_open = open_binary_reader(reader, state.archive_path);
+  bool is_open = open_binary_reader(reader, archive_path);
   if (opened)
     *opened = is_open;
   if (!is_open)
@@ -108,6 +109,6 @@ int read_lzh_members(RunState& state, bool* opened) {
     seek_binary_reader(reader, base + position);
   }
   close_binary_reader(reader);
-  state.members.names = std::move(names);
-  return static_cast<int>(state.members.names.size());
+  member_names = std::move(names);
+  return static_cast<int>(member_names.size());
 }

@@ -88,16 +88,17 @@ std::string lister_command_line(const std::string& archiver, const std::string& 
   return archiver + option + as_one_word(archive_path) + ">" + as_one_word(list_path);
 }
 
-int read_zip_members(RunState& state, const std::string& list_path, FatalError& error,
-                     bool* opened) {
-  state.members.names.clear();
+int read_zip_members(const std::string& archiver, const std::string& archive_path,
+                     const std::string& list_path, std::vector<std::string>& member_names,
+                     FatalError& error, bool* opened) {
+  member_names.clear();
   // A line that would not pass the paths as they are is not run: there is then no
   // listing, as when the interpreter refuses a command line. Nor is a lister run whose
   // listing file cannot be made new, or counted when no interpreter ran to write it.
-  const bool can_run = fits_one_word(state.archive_path) && fits_one_word(list_path) &&
-                       create_listing_file(list_path);
-  const bool ran = can_run && run_through_interpreter(lister_command_line(
-                                  state.archiver, state.archive_path, list_path)) >= 0;
+  const bool can_run =
+      fits_one_word(archive_path) && fits_one_word(list_path) && create_listing_file(list_path);
+  const bool ran = can_run && run_through_interpreter(
+                                  lister_command_line(archiver, archive_path, list_path)) >= 0;
 
   TextReader listing;
   bool is_open = ran && open_text_reader(listing, list_path);
@@ -107,7 +108,7 @@ int read_zip_members(RunState& state, const std::string& list_path, FatalError& 
     error = FatalError::temporary_file;
     return 0;
   }
-  int count = parse_zip_listing(listing, state.members.names);
+  int count = parse_zip_listing(listing, member_names);
   close_text_reader(listing);
   return count;
 }

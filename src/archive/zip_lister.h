@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/fatal_error.h"
-#include "core/run_state.h"
 #include "platform/files.h"
 
 // Parses a listing read from its start and replaces `names` with its member names, in
@@ -20,9 +19,9 @@ int parse_zip_listing(TextReader& listing, std::vector<std::string>& names);
 std::string lister_command_line(const std::string& archiver, const std::string& archive_path,
                                 const std::string& list_path);
 
-// Runs `state.archiver` as a lister of `state.archive_path` through the interpreter, its
-// output redirected to `list_path` (the line of lister_command_line), and replaces
-// `state.members.names` with the members that the listing names. Returns the member
+// Runs `archiver` as a lister of `archive_path` through the interpreter, its output
+// redirected to `list_path` (the line of lister_command_line), and replaces
+// `member_names` with the members that the listing names. Returns the member
 // count. A path that holds a blank, '<', '>' or '|' goes in double quotes; one that holds
 // a double quote or a control byte is not passed, and the lister does not run. The listing
 // file is created new (exclusively, never through a link, mode 0600) first; when it
@@ -30,5 +29,6 @@ std::string lister_command_line(const std::string& archiver, const std::string& 
 // could be started), or the listing cannot be opened, `error` is set to
 // FatalError::temporary_file and 0 returned (`*opened` false); otherwise `error` is left
 // as it is.
-int read_zip_members(RunState& state, const std::string& list_path, FatalError& error,
-                     bool* opened = nullptr);
+int read_zip_members(const std::string& archiver, const std::string& archive_path,
+                     const std::string& list_path, std::vector<std::string>& member_names,
+                     FatalError& error, bool* opened = nullptr);

@@ -87,10 +87,11 @@ int find_entry(const ExtensionTable& table, const std::string& term) {
 
 FatalError build_member_list(RunState& state) {
   if (state.is_lzh)
-    state.members.member_count = read_lzh_members(state);
+    state.members.member_count = read_lzh_members(state.archive_path, state.members.names);
   if (state.is_zip) {
     FatalError error = FatalError::none;
-    state.members.member_count = read_zip_members(state, state.list_path, error);
+    state.members.member_count = read_zip_members(state.archiver, state.archive_path,
+                                                  state.list_path, state.members.names, error);
     if (error != FatalError::none)
       return error;
   }

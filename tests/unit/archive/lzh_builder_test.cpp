@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/lzh_walker.h"
+#include "core/run_state.h"
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
 
@@ -52,7 +53,8 @@ TEST(LzhBuilder, FullReaderListsTestsAndExtractsTheArchive) {
 
   RunState state;
   state.archive_path = dir / "test.lzh";
-  EXPECT_EQ(read_lzh_members(state), static_cast<int>(members.size()));
+  EXPECT_EQ(read_lzh_members(state.archive_path, state.members.names),
+            static_cast<int>(members.size()));
   for (size_t i = 0; i < members.size(); ++i)
     EXPECT_EQ(state.members.names[i], members[i].name);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/lzh_walker.h"
+#include "core/run_state.h"
 #include "platform/ascii_case.h"
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
@@ -30,7 +31,7 @@ Walk walk_path(const std::string& path) {
   state.archive_path = path;
   state.members.names = {"left over"};
   Walk walk;
-  walk.count = read_lzh_members(state, &walk.opened);
+  walk.count = read_lzh_members(state.archive_path, state.members.names, &walk.opened);
   walk.names = state.members.names;
   EXPECT_EQ(walk.count, static_cast<int>(walk.names.size()));
   return walk;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/zip_lister.h"
+#include "core/run_state.h"
 #include "support/test_support.h"
 
 namespace {
@@ -178,7 +179,8 @@ ListerRun run_lister(const TempDir& dir, const std::string& archiver, const std:
   state.archive_path = archive_path;
   state.members.names = {"left over"};
   ListerRun run;
-  run.count = read_zip_members(state, list_path, run.error, &run.opened);
+  run.count = read_zip_members(state.archiver, state.archive_path, list_path, state.members.names,
+                               run.error, &run.opened);
   if (path_exists(prepared))
     std::filesystem::rename(prepared, list_path);
   run.names = state.members.names;
@@ -238,7 +240,9 @@ TEST(ZipLister, ListingThatCannotBeOpenedIsTheTemporaryFileError) {
   state.archive_path = "c:\\dl\\game.zip";
   FatalError error = FatalError::none;
   bool opened = true;
-  EXPECT_EQ(read_zip_members(state, dir / "morvide.tmp", error, &opened), 0);
+  EXPECT_EQ(read_zip_members(state.archiver, state.archive_path, dir / "morvide.tmp",
+                             state.members.names, error, &opened),
+            0);
   EXPECT_FALSE(opened);
   EXPECT_EQ(error, FatalError::temporary_file);
 }

@@ -17,7 +17,7 @@ namespace {
 std::string walk_listing(const std::string& archive) {
   RunState state;
   state.archive_path = archive;
-  read_lzh_members(state);
+  read_lzh_members(state.archive_path, state.members.names);
   std::string listing;
   for (const std::string& name : state.members.names)
     listing += escaped(name) + "\n";
