@@ -68,3 +68,25 @@ TEST(HostileArchive, ArchivesAndMembersNamedAsDevicesAreFiles) {
   EXPECT_EQ(result.out, "the member CON.TXT\nthe member NUL.DAT\n") << result.err;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+TEST(HostileArchive, AnInstallBatchFileReachesNothingOutsideAndCannotSkipTheCleanUp) {
+  // The archive's batch file tries a host file, a host program and the work area, then
+  // EXITs; the DEF's line after it and the clean-up run still run.
+  Cycle c;
+  std::string canary = c.dir / "canary.txt";
+  write_file(canary, "the host's own file\n");
+  std::string install = "@echo off\r\necho installing\r\ndel " + canary + "\r\ntype " + canary +
+                        "\r\ncopy " + canary + " stolen.txt\r\nrm " + canary +
+                        "\r\ncd ..\r\ndel *.*\r\nexit\r\necho never\r\n";
+  write_file(c.dir / "game.lzh", lzh_archive({{"INSTALL.BAT", install, 1}}));
+  ProcessResult result = c.run(c.dir / "game.lzh", "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\n"
+                                                   "cd $T\n$C\necho after the install\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("installing"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("after the install"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("the host's own file"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("never"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("Access denied"), std::string::npos) << result.err;
+  EXPECT_EQ(read_file(canary), "the host's own file\n");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
