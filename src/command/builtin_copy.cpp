@@ -1,11 +1,14 @@
 #include "command/builtin_files.h"
+
 #include "command/reach.h"
+#include <memory>
 
 #include "command/command_line.h"
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -17,21 +20,39 @@ std::string copied_line(size_t count) {
   return "        " + std::to_string(count) + " file(s) copied\n";
 }
 
-// The host paths of the files a COPY source names.
-std::vector<std::string> source_files(const std::string& source) {
+// A file that a COPY source names: its host path (to tell it from the target and to name
+// its copy) and, when a search found it, that search, whose directory it is read from.
+struct SourceFile {
+  std::string host_path;
+  std::shared_ptr<const FileSearch> found;
+  std::string name; // the name the search found
+};
+
+// The files a COPY source names.
+std::vector<SourceFile> source_files(const std::string& source) {
   std::string pattern = pattern_for_path(source);
   DosName parts = split_dos_name(pattern);
-  std::vector<std::string> files;
+  std::vector<SourceFile> files;
   if (has_wildcards(parts.name) || pattern != source) {
     std::string directory = translate_path(parts.directory).path;
-    for (const std::string& name : matching_names(pattern, search_attribute_files))
-      files.push_back(join_host_path(directory, {name}));
+    auto found = std::make_shared<const FileSearch>(found_entries(pattern, search_attribute_files));
+    for (const std::string& name : found->names)
+      files.push_back({join_host_path(directory, {name}), found, name});
     return files;
   }
   HostPath host = translate_source_path(source);
   if (host.valid && host.device == DosDevice::none && host_file_status(host.path, true).is_regular)
-    files.push_back(host.path);
+    files.push_back({host.path, nullptr, ""});
   return files;
+}
+
+// A found file is read as the entry of the directory it was found in, never through a
+// link; a file the command named, by its path.
+bool read_source(const SourceFile& source, std::string& bytes) {
+  if (!source.found)
+    return read_host_file(source.host_path, bytes);
+  FileHandle file = open_found_file(*source.found, source.name);
+  return file.is_open() && read_all(file, bytes);
 }
 
 std::string last_name(const std::string& host_path) {
@@ -107,17 +128,17 @@ int copy_failed(const std::string& message) {
 // Joins the sources into one file. In text mode (the default) each source counts up to its
 // first Ctrl-Z and the result ends with one. The first source written by name may be the
 // target itself ("COPY A+B" appends B to A); any other source that is the target is left out.
-int combine_files(const CopyRequest& request, const std::vector<std::string>& files,
+int combine_files(const CopyRequest& request, const std::vector<SourceFile>& files,
                   const std::string& destination) {
   std::string combined;
   bool first_is_named = !has_wildcards(split_dos_name(request.sources[0]).name);
   for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i] == destination && !(i == 0 && first_is_named)) {
+    if (files[i].host_path == destination && !(i == 0 && first_is_named)) {
       print_message("Content of destination lost before copy");
       continue;
     }
     std::string bytes;
-    if (!read_host_file(files[i], bytes))
+    if (!read_source(files[i], bytes))
       continue;
     if (!request.binary)
       bytes = bytes.substr(0, bytes.find(ctrl_z));
@@ -149,10 +170,10 @@ int run_copy(CommandState&, const CommandName& command) {
       return 1;
     }
   }
-  std::vector<std::string> files;
+  std::vector<SourceFile> files;
   for (const std::string& source : request.sources) {
-    for (const std::string& file : source_files(source))
-      files.push_back(file);
+    for (SourceFile& file : source_files(source))
+      files.push_back(std::move(file));
   }
   if (files.empty())
     return copy_failed("File not found");
@@ -176,16 +197,17 @@ int run_copy(CommandState&, const CommandName& command) {
     return copy_failed("Access denied");
   if (combine)
     return combine_files(request, files,
-                         destination_for(files[0], target, target_host, into_directory));
+                         destination_for(files[0].host_path, target, target_host, into_directory));
   size_t copied = 0;
   int result = 0;
-  for (const std::string& source : files) {
-    std::string destination = destination_for(source, target, target_host, into_directory);
-    if (destination == source) {
+  for (const SourceFile& source : files) {
+    std::string destination =
+        destination_for(source.host_path, target, target_host, into_directory);
+    if (destination == source.host_path) {
       print_message("File cannot be copied onto itself");
       result = 1;
     } else if (std::string bytes;
-               read_host_file(source, bytes) && write_host_file(destination, bytes)) {
+               read_source(source, bytes) && write_host_file(destination, bytes)) {
       ++copied;
     } else {
       print_message("File creation error");
@@ -213,29 +235,32 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Access denied");
     return 1;
   }
-  // A pattern renames each file it finds; a name alone renames what it names.
-  std::vector<std::string> sources;
+  // A pattern renames each file it finds, as the entry of the directory searched; a name
+  // alone renames what it names.
   DosName parts = split_dos_name(paths[0]);
   if (has_wildcards(parts.name)) {
-    std::string directory = translate_path(parts.directory).path;
-    for (const std::string& found : matching_names(paths[0], search_attribute_files))
-      sources.push_back(join_host_path(directory, {found}));
-  } else if (HostPath source = translate_path(paths[0]);
-             source.valid && source.device == DosDevice::none &&
-             host_file_status(source.path, false).exists) {
-    sources.push_back(source.path);
+    FileSearch found = found_entries(paths[0], search_attribute_files);
+    int result = found.names.empty() ? 1 : 0;
+    for (const std::string& source : found.names) {
+      std::string new_name = wildcard_target_name(name, source);
+      if (new_name.empty() || !rename_found_entry(found, source, new_name))
+        result = 1;
+    }
+    if (result != 0)
+      print_message("Duplicate file name or file not found");
+    return result;
   }
-  int result = sources.empty() ? 1 : 0;
-  for (const std::string& source : sources) {
-    std::string new_name =
-        has_wildcards(name) ? wildcard_target_name(name, last_name(source)) : name;
-    if (new_name.empty() ||
-        !rename_host_path(source, host_path_inside(split_host_name(source).directory, new_name)))
-      result = 1;
-  }
-  if (result != 0)
+  HostPath source = translate_path(paths[0]);
+  std::string new_name =
+      has_wildcards(name) ? wildcard_target_name(name, last_name(source.path)) : name;
+  if (!source.valid || source.device != DosDevice::none ||
+      !host_file_status(source.path, false).exists || new_name.empty() ||
+      !rename_host_path(source.path,
+                        host_path_inside(split_host_name(source.path).directory, new_name))) {
     print_message("Duplicate file name or file not found");
-  return result;
+    return 1;
+  }
+  return 0;
 }
 
 int run_move(CommandState&, const CommandName& command) {
@@ -253,7 +278,7 @@ int run_move(CommandState&, const CommandName& command) {
     print_message("Access denied");
     return 1;
   }
-  std::vector<std::string> files = source_files(paths[0]);
+  std::vector<SourceFile> files = source_files(paths[0]);
   HostPath target_host = translate_path(target);
   if (files.empty() || !target_host.valid) {
     print_message("File not found - " + paths[0]);
@@ -264,9 +289,10 @@ int run_move(CommandState&, const CommandName& command) {
     return 1;
   }
   int result = 0;
-  for (const std::string& file : files) {
-    if (!rename_host_path(file, destination_for(file, target, target_host, into_directory))) {
-      print_message("Unable to move - " + last_name(file));
+  for (const SourceFile& file : files) {
+    if (!rename_host_path(file.host_path,
+                          destination_for(file.host_path, target, target_host, into_directory))) {
+      print_message("Unable to move - " + shown_name(last_name(file.host_path)));
       result = 1;
     }
   }

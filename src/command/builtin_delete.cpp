@@ -22,15 +22,14 @@ int run_delete(CommandState&, const CommandName& command) {
     return 1;
   }
   std::string pattern = names_link(paths[0]) ? paths[0] : pattern_for_path(paths[0]);
-  std::string directory = split_dos_name(pattern).directory;
-  std::vector<std::string> names = matching_names(pattern, search_attribute_files);
-  if (names.empty()) {
+  FileSearch found = found_entries(pattern, search_attribute_files);
+  if (found.names.empty()) {
     print_message("File not found");
     return 1;
   }
   int result = 0;
-  for (const std::string& name : names) {
-    if (!delete_file(directory + name)) {
+  for (const std::string& name : found.names) {
+    if (!delete_found_file(found, name)) {
       print_message("Access denied");
       result = 1;
     }

@@ -49,7 +49,7 @@ int run_dir(CommandState&, const CommandName& command) {
     return 1;
   std::string pattern = pattern_for_path(paths.empty() ? "" : paths[0]);
   DosName parts = split_dos_name(pattern);
-  std::vector<std::string> names = matching_names(pattern, search_attribute_directories);
+  std::vector<std::string> names = found_entries(pattern, search_attribute_directories).names;
   if (names.empty()) {
     print_message("File not found");
     return 1;

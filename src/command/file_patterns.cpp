@@ -27,6 +27,13 @@ std::vector<std::string> matching_names(const std::string& pattern, int attribut
   return names;
 }
 
+FileSearch found_entries(const std::string& pattern, int attributes) {
+  FileSearch search;
+  std::string found;
+  find_first(search, pattern, attributes, found);
+  return search;
+}
+
 bool names_directory(const std::string& path) {
   HostPath host = translate_path(path);
   return host.valid && host.device == DosDevice::none &&

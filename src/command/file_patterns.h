@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 // The pattern that a path stands for: a directory (or a path ending in a separator, or a
 // drive alone) means every name in it ("\*.*" added); anything else stays as written.
 std::string pattern_for_path(const std::string& path);
@@ -10,6 +12,11 @@ std::string pattern_for_path(const std::string& path);
 // The names that `pattern` finds (file search with `attributes`), in order. Names that a
 // DOS path cannot address (they hold a separator) are left out.
 std::vector<std::string> matching_names(const std::string& pattern, int attributes);
+
+// The search for `pattern` with every name it found (`names`), its directory held open:
+// DEL, COPY and REN act on each found entry in that directory. A name that holds '\' is
+// one entry like any other, never read as a path.
+FileSearch found_entries(const std::string& pattern, int attributes);
 
 // True when the DOS path names an existing directory.
 bool names_directory(const std::string& path);
