@@ -6,8 +6,8 @@
 
 #include "check/def_layout.h"
 #include "check/def_lint.h"
-#include "check/fatal_report.h"
 #include "check/member_listing.h"
+#include "check/reporting.h"
 #include "check/run_explanation.h"
 #include "morvide_config.h"
 #include "platform/console.h"

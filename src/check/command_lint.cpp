@@ -1,5 +1,5 @@
 #include "check/def_lint.h"
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "core/text_rules.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "check/def_lint.h"
 
-#include "check/shown_text.h"
+#include "check/reporting.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "check/shown_text.h"
+#include "check/reporting.h"
 
 void add_finding(Findings& findings, const Finding& finding) {
   std::string key = (finding.severity == Severity::error ? "e" : "w") + finding.text;

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "check/def_layout.h"
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "core/text_rules.h"
 #include "def/condition.h"
 

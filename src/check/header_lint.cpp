@@ -1,7 +1,7 @@
 #include <cctype>
 
 #include "check/def_lint.h"
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "core/text_rules.h"
 #include "def/def_header.h"
 #include "def/section_selection.h"

@@ -1,7 +1,6 @@
 #include "check/member_listing.h"
 
-#include "check/fatal_report.h"
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "check/temporary_listing.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "command/command_line.h"
 #include "command/dos_machine.h"
 #include "command/lzh_members.h"

@@ -2,12 +2,11 @@
 
 #include <vector>
 
-#include "check/fatal_report.h"
 #include "check/findings.h"
 #include "check/head_explanation.h"
 #include "check/member_listing.h"
 #include "check/member_program.h"
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "check/temporary_listing.h"
 #include "def/batch_sink.h"
 #include "def/def_reader.h"

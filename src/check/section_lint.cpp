@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "check/def_lint.h"
-#include "check/shown_text.h"
+#include "check/reporting.h"
 #include "def/condition.h"
 #include "def/section_selection.h"
 

@@ -159,7 +159,7 @@ struct ListerRun {
   bool opened = false;
   FatalError error = FatalError::none;
   Names names;
-  std::string scratch;
+  std::string command_line;
   std::vector<std::string> arguments;
 };
 
@@ -184,7 +184,7 @@ ListerRun run_lister(const TempDir& dir, const std::string& archiver, const std:
   if (path_exists(prepared))
     std::filesystem::rename(prepared, list_path);
   run.names = state.members.names;
-  run.scratch = lister_command_line(state.archiver, state.archive_path, list_path);
+  run.command_line = lister_command_line(state.archiver, state.archive_path, list_path);
   std::string recorded = path_exists(dir / "args.txt") ? read_file(dir / "args.txt") : "";
   size_t start = 0;
   for (size_t end; (end = recorded.find('\n', start)) != std::string::npos; start = end + 1)
@@ -210,7 +210,7 @@ TEST(ZipLister, RunsTheArchiverAsListerAndParsesItsListing) {
   for (const Case& c : cases) {
     ListerRun run = run_lister(dir, c.archiver, list_path);
     const std::string line = c.archiver + c.option + "c:\\dl\\game.zip>" + list_path;
-    EXPECT_EQ(run.scratch, line) << c.archiver;
+    EXPECT_EQ(run.command_line, line) << c.archiver;
     ASSERT_GE(run.arguments.size(), 3u) << c.archiver;
     EXPECT_EQ(run.arguments[1], "/c");
     EXPECT_EQ(run.arguments[2], line);
