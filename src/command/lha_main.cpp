@@ -177,11 +177,11 @@ int main(int argc, char** argv) {
     break;
   }
   if (status == LzhArchiveStatus::not_found) {
-    print_message("lha: cannot open " + command.archive);
+    print_message("lha: cannot open " + shown_name(command.archive));
     return 1;
   }
   if (status == LzhArchiveStatus::damaged) {
-    print_message("lha: " + command.archive + ": a member header is damaged");
+    print_message("lha: " + shown_name(command.archive) + ": a member header is damaged");
     return 1;
   }
   return exit_code;

@@ -8,6 +8,13 @@
 
 namespace {
 
+// A Unix mode as archives store it: the type in the high bits, then the permissions.
+constexpr unsigned unix_type_mask = 0170000;
+constexpr unsigned unix_regular = 0100000;
+constexpr unsigned unix_directory = 0040000;
+constexpr unsigned unix_link = 0120000;
+constexpr unsigned unix_write_bits = 0222;
+
 void report(const std::string& program, const std::string& name, const std::string& what) {
   print_message(program + ": " + shown_name(name) + ": " + what);
 }
@@ -21,12 +28,6 @@ bool replace_confirmed(const std::string& name) {
   return read_standard_input_line(answer) && !answer.empty() &&
          (answer[0] == 'y' || answer[0] == 'Y');
 }
-
-constexpr unsigned unix_type_mask = 0170000;
-constexpr unsigned unix_regular = 0100000;
-constexpr unsigned unix_directory = 0040000;
-constexpr unsigned unix_link = 0120000;
-constexpr unsigned unix_write_bits = 0222;
 
 } // namespace
 
@@ -53,7 +54,7 @@ bool open_destination(const std::string& destination_word, ExtractionTarget& tar
   std::string reason;
   if (open_extraction_target(target, destination, reason))
     return true;
-  print_message(program + ": cannot make " + destination_word + ": " + reason);
+  print_message(program + ": cannot make " + shown_name(destination_word) + ": " + reason);
   return false;
 }
 

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "command/dos_words.h"
 #include "command/interpreter_output.h"
@@ -14,6 +13,7 @@
 #include "command/zip_directory.h"
 #include "command/zip_extraction.h"
 #include "command/zip_listing.h"
+#include "platform/console.h"
 #include "platform/process.h"
 
 namespace {
@@ -24,15 +24,16 @@ int read_directory(const UnzipCommand& command, const std::function<void(const Z
   bool opened = false;
   ZipDirectoryStatus status = read_zip_file_directory(command.archive_word, take, opened);
   if (!opened) {
-    print_message("unzip: cannot find or open " + command.archive_word);
+    print_message("unzip: cannot find or open " + shown_name(command.archive_word));
     return 9;
   }
   if (status == ZipDirectoryStatus::not_zip) {
-    print_message("unzip: " + command.archive_word + " is not a ZIP archive");
+    print_message("unzip: " + shown_name(command.archive_word) + " is not a ZIP archive");
     return 9;
   }
   if (status == ZipDirectoryStatus::damaged) {
-    print_message("unzip: " + command.archive_word + ": the central directory is damaged");
+    print_message("unzip: " + shown_name(command.archive_word) +
+                  ": the central directory is damaged");
     return 3;
   }
   return 0;

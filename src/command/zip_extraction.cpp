@@ -190,7 +190,7 @@ int extract_zip_members(const UnzipCommand& command) {
   if (!archive) {
     zip_error_t reason;
     zip_error_init_with_code(&reason, error);
-    print_message("unzip: cannot open " + command.archive_word + ": " +
+    print_message("unzip: cannot open " + shown_name(command.archive_word) + ": " +
                   (archive_path.valid ? zip_error_strerror(&reason) : "invalid drive"));
     zip_error_fini(&reason);
     return error == ZIP_ER_NOENT || error == ZIP_ER_OPEN || !archive_path.valid ? exit_no_archive
