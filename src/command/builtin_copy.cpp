@@ -1,12 +1,12 @@
 #include "command/builtin_files.h"
 
-#include "command/reach.h"
 #include <memory>
 
 #include "command/command_line.h"
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"

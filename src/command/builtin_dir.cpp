@@ -1,11 +1,11 @@
 #include "command/builtin_files.h"
-#include "command/reach.h"
 
 #include <cstdio>
 
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -40,9 +40,12 @@ std::string shown_directory(const std::string& directory_part) {
 int run_dir(CommandState&, const CommandName& command) {
   std::vector<std::string> words = split_words(command.argument);
   bool wide = false;
+  bool bare = false;
   for (const std::string& word : words) {
     if (is_switch_word(word) && equals_ignoring_case(word.substr(1), "W"))
       wide = true;
+    if (is_switch_word(word) && equals_ignoring_case(word.substr(1), "B"))
+      bare = true;
   }
   std::vector<std::string> paths = non_switch_words(words);
   if (outside_reach(paths.empty() ? "" : paths[0]))
@@ -53,6 +56,13 @@ int run_dir(CommandState&, const CommandName& command) {
   if (names.empty()) {
     print_message("File not found");
     return 1;
+  }
+  if (bare) {
+    std::string listing;
+    for (const std::string& name : names)
+      listing += shown_name(name) + "\n";
+    print_text(listing);
+    return 0;
   }
   std::string host_directory = translate_path(parts.directory).path;
   std::string listing = " Directory of " + shown_name(shown_directory(parts.directory)) + "\n\n";

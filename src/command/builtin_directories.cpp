@@ -1,9 +1,9 @@
 #include "command/builtin_directories.h"
-#include "command/reach.h"
 
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"

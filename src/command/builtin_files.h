@@ -3,7 +3,8 @@
 // nothing is said about them.
 #include "command/builtins.h"
 
-// DIR [PATTERN] [/W] [/P]: the names found, with sizes, or five to a line with /W.
+// DIR [PATTERN] [/W] [/P] [/B]: the names found, with sizes, five to a line with /W, or
+// the names alone, one a line, with /B.
 int run_dir(CommandState& state, const CommandName& command);
 // TYPE FILE: the file's bytes up to a Ctrl-Z.
 int run_type(CommandState& state, const CommandName& command);

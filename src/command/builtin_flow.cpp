@@ -1,5 +1,4 @@
 #include "command/builtin_flow.h"
-#include "command/reach.h"
 
 #include "command/batch_runner.h"
 #include "command/command_line.h"
@@ -7,6 +6,7 @@
 #include "command/dos_words.h"
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"

@@ -1,5 +1,4 @@
 #include "command/command_runner.h"
-#include "command/reach.h"
 
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "command/file_patterns.h"
 #include "command/interpreter_output.h"
 #include "command/program_lookup.h"
+#include "command/reach.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"

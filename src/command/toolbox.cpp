@@ -1,10 +1,10 @@
 #include "command/toolbox.h"
-#include "command/reach.h"
 
 #include <optional>
 
 #include "command/argument_translation.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"

@@ -318,6 +318,12 @@ const BatchCase batch_cases[] = {
      {{"a.txt", "a"}, {"b.txt", "b"}, {"ONE.DAT", "1"}},
      {{"Sub/a.txt", "a"}, {"c.txt", "b"}, {"Sub/ONE.old", "1"}, {"a.txt", std::nullopt}},
      "Access denied\nUnable to move - c.txt\nInvalid switch - +x\n"},
+    {"DIR /B: the names alone, as batch files read them back",
+     {"@echo off", "dir /b *.txt > list.dat", "for %%f in (*.dat) do type %%f"},
+     {},
+     "a.txt\nthere.txt\n",
+     0,
+     {{"a.txt", "a"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases));
