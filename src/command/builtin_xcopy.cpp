@@ -90,6 +90,11 @@ int run_xcopy(CommandState& state, const CommandName& command) {
   std::string target = paths.size() > 1 ? paths[1] : "";
   if (outside_reach(paths[0]) || outside_reach(target))
     return 1;
+  if (has_wildcards(target) && !split_dos_name(target).name.empty() &&
+      (has_wildcards(split_dos_name(paths[0]).name) || names_directory(paths[0]))) {
+    print_message("Invalid path"); // a directory is never named with '*' or '?'
+    return 1;
+  }
   // One file to a name that is no directory: a copy of that file, as COPY makes it.
   if (!has_wildcards(split_dos_name(paths[0]).name) && !names_directory(paths[0]) &&
       !split_dos_name(target).name.empty() && !names_directory(target))
