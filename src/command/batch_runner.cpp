@@ -56,6 +56,7 @@ std::string label_name(const std::string& text) {
 void replace_innermost(CommandState& state, const std::string& host_path,
                        const std::vector<std::string>& arguments) {
   BatchFrame& frame = state.batches.back();
+  ++frame.jumps;
   close_text_reader(frame.reader);
   frame.host_path = host_path;
   frame.arguments = arguments;
@@ -113,6 +114,7 @@ void run_batch_file(CommandState& state, const std::string& host_path,
 
 bool go_to_label(CommandState& state, const std::string& label) {
   BatchFrame& frame = state.batches.back();
+  ++frame.jumps;
   rewind_text_reader(frame.reader);
   std::string wanted = label_name(label);
   std::string line;

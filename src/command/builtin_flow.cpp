@@ -156,10 +156,13 @@ int run_for(CommandState& state, const CommandName& command) {
     for (const std::string& name : matching_names(item, search_attribute_files))
       items.push_back(directory + name);
   }
+  // A GOTO or a chain in the command ends the loop, as it leaves the line.
   size_t depth = state.batches.size();
+  unsigned jumps = depth > 0 ? state.batches.back().jumps : 0;
   for (const std::string& item : items) {
     if (state.exit_requested ||
-        (depth > 0 && state.batches.size() == depth && state.batches.back().ended))
+        (depth > 0 && state.batches.size() == depth &&
+         (state.batches.back().ended || state.batches.back().jumps != jumps)))
       break;
     std::string line;
     for (size_t i = 0; i < body.size(); ++i) {

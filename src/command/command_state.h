@@ -12,6 +12,7 @@ struct BatchFrame {
   std::string host_path;
   std::vector<std::string> arguments; // %0 (the name as written), %1, ...; SHIFT drops the first
   bool ended = false;                 // EXIT, a missing label or the end of the file
+  unsigned jumps = 0;                 // GOTOs and chains so far: a FOR that made one stops
   bool caller_echo_on = true;         // the echo state given back when it returns
   // The batch file a generation run wrote: a batch file named on its lines runs as by
   // CALL and an EXIT inside it returns here, so its return lines and clean-up line run.
