@@ -16,13 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Cycle : TestArea {
-  std::string def = dir / "cycle.def";
-  ProcessResult run(const std::string& archive, const std::string& def_text) const {
-    write_file(def, def_text);
-    return run_program({program_path("morvide"), archive, def}, env(), dir.path);
-  }
-};
+using Cycle = CycleArea;
 
 const std::vector<std::string> only_the_batch_file = {"$mvtmp1$.bat"};
 

@@ -20,6 +20,11 @@ std::vector<std::string> TestArea::work_area() const {
   return directory_names(tmp);
 }
 
+ProcessResult CycleArea::run(const std::string& archive, const std::string& def_text) const {
+  write_file(def, def_text);
+  return run_program({program_path("morvide"), archive, def}, env(), dir.path);
+}
+
 std::vector<std::string> directory_names(const std::string& path) {
   std::vector<std::string> names;
   std::error_code ignored;

@@ -15,5 +15,12 @@ struct TestArea {
   std::vector<std::string> work_area() const;
 };
 
+// A test area for whole cycles: `run` writes the DEF file and runs morvide on the archive
+// in the test's directory.
+struct CycleArea : TestArea {
+  std::string def = dir / "cycle.def";
+  ProcessResult run(const std::string& archive, const std::string& def_text) const;
+};
+
 // Names in a directory, sorted, "." and ".." left out; none when it cannot be read.
 std::vector<std::string> directory_names(const std::string& path);
