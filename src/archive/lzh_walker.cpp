@@ -1,5 +1,6 @@
 #include "archive/lzh_walker.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -78,7 +79,11 @@ int read_lzh_members(const std::string& archive_path, std::vector<std::string>& 
   const uint64_t base = next_bytes_are_lh(reader) ? 0 : 128;
   seek_binary_reader(reader, base);
 
+  // A member's header takes 22 bytes or more, so this many slots hold the members of an
+  // ordinary archive without the list growing; capped, as it is only a hint.
+  constexpr uint64_t most_reserved = 1 << 20;
   std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(std::min(binary_file_size(reader) / 22 + 1, most_reserved)));
   // Relative to the base; signed 32-bit, every sum modulo 2^32.
   uint32_t position = 0;
   for (;;) {

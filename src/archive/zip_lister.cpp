@@ -1,5 +1,7 @@
 #include "archive/zip_lister.h"
 
+#include <algorithm>
+
 #include "core/text_rules.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -23,16 +25,12 @@ bool skip_to_separator(TextReader& listing, std::string& line) {
 
 // The member's name in a member line: the line without its last character, from the name
 // column on. A zero byte ends it, as it ends a text.
-std::string name_in_line(std::string line, size_t column) {
-  if (!line.empty())
-    line.pop_back();
-  if (line.size() <= column)
+std::string name_in_line(const std::string& line, size_t column) {
+  const size_t length = line.empty() ? 0 : line.size() - 1;
+  if (length <= column)
     return "";
-  std::string name = line.substr(column);
-  size_t zero = name.find('\0');
-  if (zero != std::string::npos)
-    name.resize(zero);
-  return name;
+  size_t zero = line.find('\0', column);
+  return line.substr(column, std::min(length, zero) - column);
 }
 
 // The interpreter splits words at blanks and takes '<', '>' and '|' as redirections, so a

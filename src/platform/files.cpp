@@ -313,31 +313,45 @@ bool open_text_reader(TextReader& reader, const std::string& dos_path) {
   return reader.file.is_open();
 }
 
+namespace {
+
+// Fills the reader's buffer when it is used up. False at the end of the file.
+bool fill_text_buffer(TextReader& reader) {
+  if (reader.buffer_pos < reader.buffer_used)
+    return true;
+  reader.buffer.resize(buffer_size);
+  reader.buffer_used = read_next(reader.file, reader.buffer.data(), buffer_size);
+  reader.buffer_pos = 0;
+  if (reader.buffer_used == 0)
+    reader.ended = true;
+  return reader.buffer_used > 0;
+}
+
+} // namespace
+
 bool read_text_piece(TextReader& reader, std::string& text, size_t max_length) {
-  if (!reader.file.is_open() || reader.ended)
+  if (!reader.file.is_open() || reader.ended || max_length == 0 || !fill_text_buffer(reader))
     return false;
-  std::string piece;
+  // The text is reused as the piece's buffer, so a line costs no allocation of its own. A
+  // piece of CR bytes alone, or one ended at once by Ctrl-Z, is no piece: `saved` keeps the
+  // text as it was for that case.
+  std::string saved;
+  const char first = reader.buffer[reader.buffer_pos];
+  if (first == '\r' || first == ctrl_z)
+    saved = text;
+  text.clear();
   bool line_ended = false;
-  while (piece.size() < max_length && !line_ended) {
-    if (reader.buffer_pos == reader.buffer_used) {
-      reader.buffer.resize(buffer_size);
-      reader.buffer_used = read_next(reader.file, reader.buffer.data(), buffer_size);
-      reader.buffer_pos = 0;
-      if (reader.buffer_used == 0) {
-        reader.ended = true;
-        break;
-      }
-    }
+  while (text.size() < max_length && !line_ended && fill_text_buffer(reader)) {
     // Copy the run of ordinary bytes at once, up to the next byte that matters.
     size_t start = reader.buffer_pos;
-    const size_t limit = start + std::min(reader.buffer_used - start, max_length - piece.size());
+    const size_t limit = start + std::min(reader.buffer_used - start, max_length - text.size());
     size_t end = limit;
     for (char special : {'\n', '\r', ctrl_z}) {
       const void* found = std::memchr(reader.buffer.data() + start, special, end - start);
       if (found)
         end = static_cast<size_t>(static_cast<const char*>(found) - reader.buffer.data());
     }
-    piece.append(reader.buffer.data() + start, end - start);
+    text.append(reader.buffer.data() + start, end - start);
     reader.buffer_pos = end;
     if (end == limit)
       continue;
@@ -347,13 +361,14 @@ bool read_text_piece(TextReader& reader, std::string& text, size_t max_length) {
       break;
     }
     if (byte == '\n') {
-      piece += '\n';
+      text += '\n';
       line_ended = true;
     }
   }
-  if (piece.empty())
+  if (text.empty()) {
+    text = std::move(saved);
     return false;
-  text = std::move(piece);
+  }
   reader.line_number = reader.next_line;
   if (line_ended)
     ++reader.next_line;
