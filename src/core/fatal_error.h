@@ -1,6 +1,7 @@
 #pragma once
-// Fatal errors are returned up to the program's main, which prints the message and ends
-// with exit code 255.
+// The errors that end a run. They travel back to main as values, so that a tool can run
+// the same procedures and report an error instead of ending; main prints the message and
+// exits with 255.
 #include <string>
 
 enum class FatalError {

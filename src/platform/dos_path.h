@@ -1,8 +1,6 @@
 #pragma once
-// DOS paths and drives on the host: '\' and '/' as separators (a '\' that is the second
-// byte of a Shift-JIS character does not separate, in texts that are not valid UTF-8),
-// ASCII case ignored in lookup, the devices NUL and CON, and the drive table that paths
-// resolve on.
+// How a DOS path finds its host file: the separator and Shift-JIS rules, case-blind
+// lookup, the NUL and CON devices, and the table of drives that paths start from.
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +52,10 @@ ResolvedPath resolve_path(const std::string& dos_path);
 // The host path of a resolved path's components below `base` ("/" or a drive's root).
 std::string join_host_path(const std::string& base, const std::vector<std::string>& components);
 
-// Translates a DOS path into a host path. Each component is looked up as written, then
-// without regard to ASCII case (first match in byte order); one that matches nothing is
-// kept as written. The last component NUL or CON (any case, any extension) is a device.
+// The host path a DOS path names. A component that exists as written is taken as it is;
+// otherwise the first name in byte order that equals it ignoring ASCII case; otherwise it
+// stays as written (a file about to be created). A last component NUL or CON, whatever its
+// case or extension, is the device.
 HostPath translate_path(const std::string& dos_path);
 
 // The same path as a file on the host, never a device: a last component NUL or CON is a
@@ -69,10 +68,9 @@ HostPath translate_file_path(const std::string& dos_path);
 // for an invalid drive.
 std::string full_dos_path(const std::string& dos_path);
 
-// ---- Drives, the current drive and each drive's current directory, as MS-DOS keeps them.
-// A drive letter names a host directory (MORVIDE_DRIVES="C=/srv/dos;D=/media/cd"); C: and
-// Z: are the host root unless mapped. The state lives for the process; the process's
-// working directory is always the current drive's current directory.
+// ---- Drives. Each letter stands for a host directory (MORVIDE_DRIVES="C=/srv/dos;D=/cd";
+// C: and Z: are "/" unless mapped) and keeps its own current directory for the life of
+// the process. The process's working directory follows the current drive's.
 
 // Reads MORVIDE_DRIVES, then takes the current drive from the working directory (the
 // drive whose root holds it most narrowly, or MORVIDE_DRIVE when that drive holds it).
