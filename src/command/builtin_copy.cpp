@@ -290,8 +290,10 @@ int run_move(CommandState&, const CommandName& command) {
   }
   int result = 0;
   for (const SourceFile& file : files) {
-    if (!rename_host_path(file.host_path,
-                          destination_for(file.host_path, target, target_host, into_directory))) {
+    std::string destination = destination_for(file.host_path, target, target_host, into_directory);
+    bool moved = file.found ? move_found_entry(*file.found, file.name, destination)
+                            : rename_host_path(file.host_path, destination);
+    if (!moved) {
       print_message("Unable to move - " + shown_name(last_name(file.host_path)));
       result = 1;
     }

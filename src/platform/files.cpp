@@ -264,6 +264,13 @@ bool rename_found_entry(const FileSearch& search, const std::string& name,
   return rename_entry(search.directory, name, search.directory, new_name);
 }
 
+bool move_found_entry(const FileSearch& search, const std::string& name,
+                      const std::string& target) {
+  HostName parts = split_host_name(target);
+  FileHandle target_directory(open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return rename_entry(search.directory, name, target_directory, parts.name);
+}
+
 bool find_next(FileSearch& search, std::string& found) {
   if (search.next >= search.names.size())
     return false;

@@ -168,6 +168,9 @@ FileHandle open_found_file(const FileSearch& search, const std::string& name);
 // that name is never replaced.
 bool rename_found_entry(const FileSearch& search, const std::string& name,
                         const std::string& new_name);
+// Moves the found entry `name` to the host path `target` (its directory as the path names
+// it); an existing entry there is never replaced.
+bool move_found_entry(const FileSearch& search, const std::string& name, const std::string& target);
 
 // True when a DOS pattern's name matches `name` (the matching rule of find_first).
 bool wildcard_matches(const std::string& pattern, const std::string& name);

@@ -166,14 +166,17 @@ TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
   EXPECT_EQ(result.err, "File not found\n");
 }
 
-// A name found on the host may hold '\' and "..": DEL, COPY and REN act on that entry
+// A name found on the host may hold '\' and "..": DEL, COPY, MOVE and REN act on that entry
 // in the directory it was found in, never on the path the name would spell.
 TEST_F(CommandTest, FoundNamesAreNamesNeverPaths) {
   make_dir("c/work/sub");
   make_file("c/canary.txt", "canary");
   make_file("c/work/sub/x\\..\\..\\canary.txt", "planted");
-  ProcessResult result = run_batch({"@echo off", "cd sub", "copy *.txt \\work > NUL",
-                                    "ren *.txt *.bak", "dir /w", "del *.bak", "dir /w"});
+  make_file("c/work/sub/y\\..\\canary.dat", "moved");
+  ProcessResult result =
+      run_batch({"@echo off", "cd sub", "copy *.txt \\work > NUL", "move *.dat \\work",
+                 "ren *.txt *.bak", "dir /w", "del *.bak", "dir /w"});
+  EXPECT_EQ(read_file(work + "/y\\..\\canary.dat"), "moved");
   EXPECT_EQ(read_file(root + "/c/canary.txt"), "canary");
   EXPECT_EQ(read_file(work + "/x\\..\\..\\canary.txt"), "planted"); // the copy, by its name
   EXPECT_NE(result.out.find("x\\..\\..\\canary.bak\n"), std::string::npos) << result.out;
