@@ -59,8 +59,8 @@ TEST(InstalledTree, RunsAWholeCycleAfterItWasMoved) {
     EXPECT_TRUE(path_exists(tree.bin + "/" + program)) << program;
   for (const char* adapter : {"lha", "unzip"})
     EXPECT_TRUE(path_exists(tree.private_dir + "/" + adapter)) << adapter;
-  for (const char* page : {"man1/morvide.1", "man1/morvide-check.1", "man1/mvcommand.1",
-                           "man5/morvide-def.5"})
+  for (const char* page :
+       {"man1/morvide.1", "man1/morvide-check.1", "man1/mvcommand.1", "man5/morvide-def.5"})
     EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_MAN_DIR "/" + page)) << page;
   write_file(tree.dir / "readme.lzh", lzh_archive({{"README.TXT", "installed and moved\n", 1}}));
   write_file(tree.dir / "readme.def", "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\n");
