@@ -2,7 +2,8 @@
 // Drives and directories: a drive alone ("C:"), CD/CHDIR, MD/MKDIR, RD/RMDIR.
 #include <string>
 
-#include "command/builtins.h"
+#include "command/command_line.h"
+#include "command/command_state.h"
 
 // The drive named by a command that is a drive alone ("C:", any case), or -1.
 int drive_alone(const std::string& text);

@@ -1,7 +1,8 @@
 #pragma once
 // Files: DIR, TYPE, COPY, REN/RENAME, DEL/ERASE. Switches are accepted and ignored where
 // nothing is said about them.
-#include "command/builtins.h"
+#include "command/command_line.h"
+#include "command/command_state.h"
 
 // DIR [PATTERN] [/W] [/P] [/B]: the names found, with sizes, five to a line with /W, or
 // the names alone, one a line, with /B.

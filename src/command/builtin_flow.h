@@ -1,6 +1,7 @@
 #pragma once
 // The flow of a batch: IF, GOTO, CALL, EXIT, REM, FOR, SHIFT.
-#include "command/builtins.h"
+#include "command/command_line.h"
+#include "command/command_state.h"
 
 // IF [NOT] ERRORLEVEL n COMMAND, IF [NOT] EXIST FILE COMMAND, IF [NOT] A==B COMMAND.
 int run_if(CommandState& state, const CommandName& command);

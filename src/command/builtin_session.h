@@ -1,6 +1,7 @@
 #pragma once
 // The session: ECHO, SET, PAUSE, CLS.
-#include "command/builtins.h"
+#include "command/command_line.h"
+#include "command/command_state.h"
 
 // ECHO: shows "ECHO is on" or "off"; ECHO ON and ECHO OFF switch the showing of batch
 // lines; "ECHO." an empty line; "ECHO text" the text.

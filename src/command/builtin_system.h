@@ -1,7 +1,8 @@
 #pragma once
 // The system commands that batch files use and that change nothing a batch file relies on
 // here: PATH, VER, BREAK, VERIFY, PROMPT, CTTY CON, VOL, LH/LOADHIGH and TRUENAME.
-#include "command/builtins.h"
+#include "command/command_line.h"
+#include "command/command_state.h"
 
 // PATH alone shows it ("No Path" when empty); "PATH ;" empties it; "PATH DIRS" sets it.
 int run_path(CommandState& state, const CommandName& command);
