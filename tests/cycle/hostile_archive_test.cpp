@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
 #include "support/work_area.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,5 +85,19 @@ TEST(HostileArchive, AnInstallBatchFileReachesNothingOutsideAndCannotSkipTheClea
   EXPECT_EQ(result.out.find("never"), std::string::npos) << result.out;
   EXPECT_NE(result.err.find("Access denied"), std::string::npos) << result.err;
   EXPECT_EQ(read_file(canary), "the host's own file\n");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(HostileArchive, AZipArchiveNamedAsTheConsoleIsAFile) {
+  Cycle c;
+  fs::create_directories(c.dir / "content");
+  write_file(c.dir / "content/CON.TXT", "the zip member CON.TXT\n");
+  ProcessResult zipped =
+      run_program({"/usr/bin/zip", "-q", c.dir / "con.zip", "CON.TXT"}, {}, c.dir / "content");
+  ASSERT_EQ(zipped.exit_code, 0) << zipped.err;
+  ProcessResult result =
+      c.run(c.dir / "con.zip", "*txt\n\n#txt=1\nunzip $F -d $T > NUL\ncd $T\ntype $C\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "the zip member CON.TXT\n") << result.err;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
