@@ -13,12 +13,23 @@ namespace {
 
 constexpr uint8_t dos_read_only = 0x01;
 
+// The archive as liblhasa's input stream, counting how far liblhasa has come in it.
+struct ArchiveStream {
+  BinaryReader file;
+  uint64_t consumed = 0;
+};
+
 int read_from(void* handle, void* bytes, size_t count) {
-  return static_cast<int>(read_binary_bytes(*static_cast<BinaryReader*>(handle), bytes, count));
+  ArchiveStream& stream = *static_cast<ArchiveStream*>(handle);
+  size_t got = read_binary_bytes(stream.file, bytes, count);
+  stream.consumed += got;
+  return static_cast<int>(got);
 }
 
 int skip_in(void* handle, size_t count) {
-  skip_binary_bytes(*static_cast<BinaryReader*>(handle), count);
+  ArchiveStream& stream = *static_cast<ArchiveStream*>(handle);
+  skip_binary_bytes(stream.file, count);
+  stream.consumed += count;
   return 1;
 }
 
@@ -100,21 +111,25 @@ bool decompress(LHAReader* reader, const LzhMember& member, const MemberSink& si
 LzhArchiveStatus for_each_lzh_member(
     const std::string& dos_path,
     const std::function<void(const LzhMember& member, const MemberProducer& produce)>& visit) {
-  BinaryReader file;
-  if (!open_binary_reader(file, dos_path))
+  ArchiveStream archive;
+  if (!open_binary_reader(archive.file, dos_path))
     return LzhArchiveStatus::not_found;
   LzhArchiveStatus status = LzhArchiveStatus::read;
+  bool any_header = false;
+  uint64_t next_header = 0; // where the header after the last one read begins
   {
     std::unique_ptr<LHAInputStream, StreamCloser> stream(
-        lha_input_stream_new(&reader_stream, &file));
+        lha_input_stream_new(&reader_stream, &archive));
     std::unique_ptr<LHAReader, ReaderCloser> reader(stream ? lha_reader_new(stream.get())
                                                            : nullptr);
     if (!reader) {
-      close_binary_reader(file);
+      close_binary_reader(archive.file);
       return LzhArchiveStatus::damaged;
     }
     lha_reader_set_dir_policy(reader.get(), LHA_READER_DIR_PLAIN);
     while (LHAFileHeader* header = lha_reader_next_file(reader.get())) {
+      any_header = true;
+      next_header = archive.consumed + header->compressed_length;
       LzhHeaderFields fields = read_lzh_header_fields(header->raw_data, header->raw_data_len);
       if (!fields.valid) {
         status = LzhArchiveStatus::damaged;
@@ -126,7 +141,16 @@ LzhArchiveStatus for_each_lzh_member(
       });
     }
   }
-  close_binary_reader(file);
+  // liblhasa ends the same way at the archive's closing zero byte and at a header it
+  // cannot read (damaged, or cut short by the end of the file): past the last member
+  // there must be the end of the file or that zero byte.
+  if (any_header && status == LzhArchiveStatus::read &&
+      next_header < binary_file_size(archive.file)) {
+    seek_binary_reader(archive.file, next_header);
+    if (read_byte(archive.file) != 0)
+      status = LzhArchiveStatus::damaged;
+  }
+  close_binary_reader(archive.file);
   return status;
 }
 

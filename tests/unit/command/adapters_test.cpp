@@ -232,6 +232,17 @@ TEST_F(AdapterTest, LhaDamagedMembersFailAloneWithAReason) {
   EXPECT_NE(result.exit_code, 0);
   EXPECT_NE(result.err.find("CUT.TXT: damaged"), std::string::npos) << result.err;
   EXPECT_EQ(files_below(work + "/short"), std::vector<std::string>{"FINE.TXT"});
+  // A header cut short by the end of the file, or garbage where a header should be: the
+  // members before it still come out, and the run says the archive is damaged.
+  for (const std::string& tail :
+       {lzh_header({"NEXT.TXT", "next", 1}).substr(0, 12), std::string("garbage")}) {
+    write_file(work + "/header.lzh", lzh_archive({{"FIRST.TXT", "1", 1}}, 0, false) + tail);
+    std::filesystem::remove_all(work + "/first");
+    ProcessResult listed = run_command({"lha x header.lzh first\\"});
+    EXPECT_NE(listed.exit_code, 0);
+    EXPECT_EQ(listed.err, "lha: header.lzh: a member header is damaged\n");
+    EXPECT_EQ(files_below(work + "/first"), std::vector<std::string>{"FIRST.TXT"});
+  }
   ProcessResult missing = run_command({"lha x missing.lzh"});
   EXPECT_EQ(missing.err, "lha: cannot open missing.lzh\n");
   EXPECT_NE(missing.exit_code, 0);
