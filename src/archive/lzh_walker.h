@@ -1,5 +1,6 @@
 #pragma once
-// The members of an LZH archive, read from its headers at fixed byte positions.
+// The members of an LZH archive, from a walk over its headers alone: nothing is
+// decompressed, since only the names are needed.
 #include <string>
 #include <vector>
 

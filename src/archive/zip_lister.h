@@ -7,11 +7,8 @@
 #include "core/fatal_error.h"
 #include "platform/files.h"
 
-// Parses a listing read from its start and replaces `names` with its member names, in
-// listing order. The first separator line (second character '-') chooses the name column:
-// 27 when its character at index 29 is '-', else 62. Each line up to the next separator
-// line or the end is a member: its last character removed, its name from the column to
-// the end (empty when the line is shorter). Returns the member count.
+// Replaces `names` with the member names of a listing read from its start, in listing
+// order; the first separator line tells which of the two layouts it is. Returns the count.
 int parse_zip_listing(TextReader& listing, std::vector<std::string>& names);
 
 // The lister's command line: "ARCHIVER -l ARCHIVE>LIST" for unzip.exe in any case, " -v "
@@ -19,16 +16,12 @@ int parse_zip_listing(TextReader& listing, std::vector<std::string>& names);
 std::string lister_command_line(const std::string& archiver, const std::string& archive_path,
                                 const std::string& list_path);
 
-// Runs `archiver` as a lister of `archive_path` through the interpreter, its output
-// redirected to `list_path` (the line of lister_command_line), and replaces
-// `member_names` with the members that the listing names. Returns the member
-// count. A path that holds a blank, '<', '>' or '|' goes in double quotes; one that holds
-// a double quote or a control byte is not passed, and the lister does not run. The listing
-// file is created new (exclusively, never through a link, mode 0600) first; when it
-// cannot be, the lister does not run. When the lister did not run (or no interpreter
-// could be started), or the listing cannot be opened, `error` is set to
-// FatalError::temporary_file and 0 returned (`*opened` false); otherwise `error` is left
-// as it is.
+// Runs `archiver` through the interpreter to list `archive_path` into `list_path` and
+// replaces `member_names` with what the listing names; returns the count. The listing file
+// is created new first (never through a link), so nothing planted in the work area is read
+// as the listing; a path the interpreter could not read back as one word (a double quote,
+// a control byte) keeps the lister from running. When it does not run, or the listing
+// cannot be read, `error` becomes FatalError::temporary_file and 0 is returned.
 int read_zip_members(const std::string& archiver, const std::string& archive_path,
                      const std::string& list_path, std::vector<std::string>& member_names,
                      FatalError& error, bool* opened = nullptr);

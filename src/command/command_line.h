@@ -1,7 +1,7 @@
 #pragma once
 // Splitting a command line: pipes, redirections, the command name and its words. '|',
-// '<' and '>' are special outside double quotes; in a line that is not valid UTF-8, a
-// byte that is the second byte of a Shift-JIS character is never special.
+// '<' and '>' act only outside double quotes, and never as the second byte of a Shift-JIS
+// character (in a line that is not valid UTF-8).
 #include <optional>
 #include <string>
 #include <vector>

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// A word of '/' or '-' followed by letters or digits alone that names no existing path.
+// True for an option word ("/W", "-x2"): '/' or '-' then letters and digits only, and no
+// existing path of that name (so "/tmp" stays a path).
 bool is_switch_word(const std::string& word);
 
 // The words that are not switches, in order.

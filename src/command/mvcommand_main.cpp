@@ -1,7 +1,6 @@
-// mvcommand: the host's command interpreter. "mvcommand /C LINE" runs one command line
-// (which may name a batch file) and exits with the final ERRORLEVEL; without /C it runs the
-// lines of its standard input. "/C X:" (a drive alone) exits with 1 for an invalid drive, so
-// that a caller running a drive change through the interpreter learns whether it happened.
+// mvcommand, our command interpreter: "/C LINE" runs one line and exits with ERRORLEVEL;
+// without /C it runs the lines of standard input. "/C X:" exits with 1 for an invalid
+// drive, so that a caller changing drives through us learns whether the change happened.
 #include <string>
 #include <vector>
 
@@ -40,10 +39,9 @@ bool names_file(const std::string& word) {
          host_file_status(host.path, true).is_regular;
 }
 
-// The words after /C as one line; a word that holds a blank goes in double quotes. A
-// single word is the line itself (the form in which the interpreter service hands over
-// a command line), unless it is the path of a file, as the batch file's path is: that
-// goes in double quotes when it holds a blank, '<', '>' or '|'.
+// The words after /C as one line, a word with a blank in double quotes. A single word is
+// already a whole line (that is how a caller hands one over), unless it names a file, as
+// a batch file's path does: then it is quoted when the interpreter would split it.
 std::string joined_line(const std::vector<std::string>& words) {
   if (words.size() == 1 && names_file(words[0]) && needs_interpreter_quotes(words[0]))
     return "\"" + words[0] + "\"";

@@ -17,12 +17,10 @@ struct FoundProgram {
   bool adapter_dir_missing = false;
 };
 
-// ASCII case is ignored. A name with a directory part is that path, then the path with
-// ".COM", ".EXE" and ".BAT". A bare name is tried the same way in the adapter directory,
-// the interpreter's own directory and the PATH directories (start-up PATH first; the first
-// two also take the name without its extension, so "lha.exe" reaches the adapter), then in
-// the current directory. Batch files, MS-DOS programs and executable host programs count;
-// below the work directory a host file counts whatever its bits, so that running it is
-// refused by name rather than "not found". An adapter's name finds nothing while the
-// adapter directory is missing: a host program of that name would misread DOS forms.
+// The program that `name` names, ASCII case ignored, tried as written and with ".COM",
+// ".EXE" and ".BAT". A bare name is looked for in our two directories (where "lha.exe"
+// also finds "lha"), then PATH (its start-up entries first), then the current directory.
+// Below the work directory a file counts whatever its bits, so that running it is refused
+// by name, not "not found". An adapter's name finds nothing while the adapter directory is
+// missing: a host program of that name would misread the DOS command forms.
 FoundProgram find_program(const CommandState& state, const std::string& name);

@@ -1,14 +1,14 @@
 #pragma once
-// Small text rules that the driver's procedures share.
+// Small rules on the run's paths and DEF texts, shared by the layers above.
 #include <string>
 
 #include "platform/ascii_case.h"
 
-// Appends '\' when the text is empty or its last byte is not '\'.
+// Ends the path with '\' (an empty one becomes "\"), so a name can be appended.
 void add_separator(std::string& path);
 
 // The text after its leading spaces (code 32).
 std::string without_leading_spaces(const std::string& text);
 
-// The drive part of a path: its first two characters when the second is ':'.
+// "X:" when the path starts with a drive, else empty.
 std::string drive_part(const std::string& path);

@@ -20,8 +20,8 @@ void refuse_batch_line(BatchSink& sink);
 // Closes the batch file. False when a write or the close failed, or a line was refused.
 bool close_batch_sink(BatchSink& sink);
 
-// Text that MORVIDE itself puts into a batch line, so that the interpreter reads it back
-// as it is: every '%' doubled.
+// `text` with every '%' doubled, so that a name or path we insert into a batch line is
+// not expanded by the interpreter.
 std::string batch_text(const std::string& text);
 
 // The same for a text that must stay one word: in double quotes when it holds a blank,

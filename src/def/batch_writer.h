@@ -1,5 +1,5 @@
 #pragma once
-// The batch file writer: turns the chosen section's command block into batch lines.
+// Writes the chosen section into the batch file, line by line.
 #include <string>
 
 #include "core/fatal_error.h"

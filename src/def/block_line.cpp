@@ -28,10 +28,9 @@ bool contains(const MarkedLine& line, const std::string& token) {
   return line.text.find(token) != std::string::npos;
 }
 
-// Replaces each occurrence of the token, left to right. The search goes on behind the
-// text put in, so a value that holds the token, or forms it with what follows, is not
-// expanded again.
-// Returns whether there was one.
+// Replaces every occurrence of the token; true when there was one. The search resumes
+// behind the text put in, so a value that holds the token (or makes one with what follows)
+// is never expanded again, and the expansion always ends.
 bool replace_each(MarkedLine& line, const std::string& token, const std::string& value) {
   bool replaced = false;
   for (size_t found, from = 0; (found = line.text.find(token, from)) != std::string::npos;

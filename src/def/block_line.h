@@ -54,11 +54,9 @@ struct BlockLine {
   bool unwritable = false; // a macro put in a text with a double quote: the line is refused
 };
 
-// Reads a line of a command block, its last character already removed as the writer
-// removes it. "del " and "cd " count only where every byte of them is the DEF file's
-// own: no byte that an insertion put in (a macro value, the archiver, " > NUL", " -d ")
-// takes part, so a member or directory name can never turn a line into a delete run or a
-// directory change.
+// Reads a line of a command block (its last character already removed). Only the DEF
+// author's own bytes can form "del " or "cd ": a member or directory name we insert never
+// turns a line into a delete run or a directory change.
 BlockLine read_block_line(const std::string& line, const LineInsertions& insertions);
 
 // The text with its last character removed, as the writer removes it from a body line.

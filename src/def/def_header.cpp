@@ -29,9 +29,8 @@ bool is_c_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// A decimal number as the C library reads one: leading white space, an optional sign, the
-// digits up to the first other character (none reads as 0). Its low 16 bits, read as a
-// signed 16-bit value.
+// The decimal number that starts `text` (blanks and a sign allowed, as the C library reads
+// it), cut to a signed 16-bit value.
 int low_16_bit_number(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && is_c_space(text[i]))
@@ -73,7 +72,7 @@ void trace_line(RunState& state, HeaderTraceKind kind, const std::string& text, 
     state.header_trace({kind, def_line_number(state.def_file), text, first_entry, entry_count});
 }
 
-// Reads the next line that is not a comment line. False at the end of the file.
+// Reads past comment lines, tracing each. False at the end of the file.
 bool read_past_comments(RunState& state, std::string& line) {
   for (;;) {
     if (!read_def_line(state.def_file, line))

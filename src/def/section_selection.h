@@ -31,8 +31,7 @@ bool condition_holds(RunState& state, const std::string& condition, std::string&
 // When the condition holds, writes the section of the head just read: true then.
 bool evaluate_condition(RunState& state, const std::string& condition, FatalError& error);
 
-// The extension an entry counts members for: its characters up to its first space ("c  "
-// gives "c"; an entry that begins with a space gives the empty extension).
+// The extension an entry stands for: the entry up to its first space ("c  " is "c").
 std::string entry_extension(const std::string& entry);
 
 // The index of the first entry equal to the term (all three characters, padding included,
@@ -43,7 +42,7 @@ int find_entry(const ExtensionTable& table, const std::string& term);
 // then the ZIP lister into `list_path` (the last one's list stands), and classifies it.
 FatalError build_member_list(RunState& state);
 
-// Counts the members per entry and records each member's entry (the last equal one in
-// table order, or -1). A member's extension is the text after the first '.' of its name
-// (empty without one); an entry's ends at its first space. Case of ASCII letters ignored.
+// Counts the members per entry and records each member's entry (-1: none). An extension
+// is what follows the first '.' of a name, ASCII case ignored; of equal entries the last
+// one counts.
 void classify_members(ExtensionTable& table, MemberList& members);

@@ -1,6 +1,6 @@
 #pragma once
-// The clean-up run: removes the newest work directory and restores the starting drive and
-// directory.
+// The clean-up run ("/r"), which a generated batch file starts as its last line: the
+// cycle's work directory goes, and the run ends in the directory it started in.
 #include "core/fatal_error.h"
 #include "core/run_state.h"
 

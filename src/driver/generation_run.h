@@ -1,6 +1,6 @@
 #pragma once
-// The generation run: creates the work directory, writes the chosen section into the batch
-// file with the clean-up line, and hands over to the command interpreter.
+// The generation run: from the archive and the DEF file to a batch file in a new work
+// directory, then on to the interpreter, which the run becomes.
 #include <string>
 
 #include "core/fatal_error.h"

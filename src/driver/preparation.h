@@ -1,7 +1,6 @@
 #pragma once
-// The preparation shared by the generation run and the clean-up run: the DEF file and its
-// header, the settings from the environment, and the names of the work directory, the
-// batch file and the listing file.
+// What both the generation and the clean-up run do first: open the DEF file, read its
+// header, fill in the settings from the environment and name the run's files.
 #include <string>
 #include <vector>
 
@@ -34,6 +33,5 @@ void use_work_directory_index(RunState& state, int index);
 // Sets `saved_cwd` to the current drive and directory: "C:\" or "C:\WORK\SUB".
 void save_current_directory(RunState& state);
 
-// The value of COMSPEC cut after its last separator ("C:\DOS\COMMAND.COM" gives
-// "C:\DOS\"); the whole value when it holds none.
+// The directory part of COMSPEC, its last separator kept; all of it without one.
 std::string interpreter_directory();

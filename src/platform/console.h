@@ -1,13 +1,9 @@
 #pragma once
-// What our programs write to standard output and standard error. The DOS side's text is
-// Shift-JIS: on a terminal that takes UTF-8 it is converted (a text that already is valid
-// UTF-8 passes unchanged); into a file or a pipe it is data and stays the bytes it is.
-// The terminal takes UTF-8 when MORVIDE_CONSOLE says "utf-8", not when it says "sjis", and
-// otherwise when the locale's character set is UTF-8.
-//
-// Standard output is buffered. The buffer is flushed before every spawn, exec, read of
-// standard input, redirection of standard output, write to standard error and at exit, so
-// what a user sees keeps its order.
+// Our programs' output. Their text is Shift-JIS, which a UTF-8 terminal would garble, so
+// a terminal that takes UTF-8 (MORVIDE_CONSOLE decides, else the locale) gets it
+// converted; a file or a pipe gets the bytes unchanged, because there they are data.
+// Standard output is buffered and flushed before anything else could overtake it (a
+// spawn, an exec, a read of input, a redirection, standard error, the exit).
 #include <string>
 
 // A name from outside (a file found on disk, a member, a DEF line) as it is shown: bytes

@@ -1,10 +1,8 @@
 #pragma once
-// Where an archive's members are written: beneath one destination directory, which an
-// archive, being outside input, can never leave. Every directory below the destination is
-// opened a component at a time without following links (open_directory_entry), so no
-// symbolic link is ever followed, and only directories and regular files are ever made:
-// never a link, a device or a FIFO. A file gets no set-id or execute bits, only read and
-// write bits by the process's umask, and stays read-only when the archive says so.
+// Where an archive's members are written: beneath one destination that the archive, being
+// outside input, can never leave. The way down is opened a directory at a time and never
+// through a link, and only directories and plain files are made (no link, device or FIFO,
+// no set-id or execute bit), so no member can write elsewhere or plant a program.
 #include <string>
 #include <vector>
 

@@ -153,9 +153,8 @@ struct FileSearch {
   size_t next = 0;
 };
 
-// DOS wildcards '*' and '?', ASCII case ignored; "*.*" matches every name. Names that
-// start with '.' are hidden and never found. Attribute 0 finds regular files and links
-// (never followed); 16 also directories. The name found goes to `found`.
+// The first name that the DOS pattern matches (wildcard_matches) into `found`. Hidden
+// names (a leading '.') are never found; links count as files and are never followed.
 bool find_first(FileSearch& search, const std::string& dos_pattern, int attributes,
                 std::string& found);
 bool find_next(FileSearch& search, std::string& found);
@@ -172,5 +171,6 @@ bool rename_found_entry(const FileSearch& search, const std::string& name,
 // it); an existing entry there is never replaced.
 bool move_found_entry(const FileSearch& search, const std::string& name, const std::string& target);
 
-// True when a DOS pattern's name matches `name` (the matching rule of find_first).
+// True when the name part of a DOS pattern matches `name`: '*' and '?', ASCII case
+// ignored, and a pattern ending in ".*" also matches a name without '.'.
 bool wildcard_matches(const std::string& pattern, const std::string& name);

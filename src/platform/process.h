@@ -32,26 +32,22 @@ inline constexpr int program_timed_out = -2;
 // or program_timed_out.
 int run_host_program(const HostProgramRun& run);
 
-// Runs `command_line` through the interpreter named by COMSPEC ("COMSPEC /c LINE", the
-// line as one argument) and waits. Returns its exit code, or -1 when nothing ran. A
-// command line that is a drive alone ("C:") and that the interpreter carried out makes
-// that drive current here too, as the interpreter's drive change would on MS-DOS.
+// Runs `command_line` through COMSPEC's "/c" and waits: its exit code, or -1 when nothing
+// ran. The current drive is one for the whole system on MS-DOS, so a drive alone ("C:")
+// that the interpreter carried out becomes current here too.
 int run_through_interpreter(const std::string& command_line);
 
-// Replaces the process with the program at `path` (tried as given, then with ".COM" and
-// ".EXE" when it has no extension; PATH is not searched). `arguments` starts with the
-// program-name argument. Returns only when the replacement failed.
+// Becomes the program at `path` (as given, then with ".COM" or ".EXE" when it has no
+// extension; no PATH search), `arguments` its argv. Returns only when that failed.
 void replace_process(const std::string& path, const std::vector<std::string>& arguments);
 
 // The running executable's real path.
 std::string own_program_path();
 
-// The PATH directories, in order, as host paths. PATH holds entries separated by ';': a
-// DOS directory ("C:\TOOLS", "\BIN") is resolved through the host DOS layer; any other
-// entry is a host list separated by ':' (the host's own PATH). Empty and relative host
-// entries are left out: they stand for the current directory (or places below it), which
-// program lookup tries last, so that a file unpacked there never stands in for a program
-// found on PATH.
+// The PATH directories as host paths, in order: ';' separates DOS directories, and an
+// entry that is no DOS directory is a host list at ':'. Empty and relative host entries
+// are left out: they mean the current directory, which lookup tries last, so that an
+// unpacked file never stands in for a program on PATH.
 std::vector<std::string> search_path_directories();
 
 // PATH as the host writes it, for the programs started here: the DOS entries translated,
