@@ -135,3 +135,26 @@ std::string lzh_unix_member(const std::string& name, const std::string& data, ui
   append_le16(member, static_cast<uint16_t>(header.size() + 2));
   return member + header + data;
 }
+
+std::string lzh_level_3_member(const std::string& directory, const std::string& name,
+                               const std::string& data) {
+  std::string extensions;
+  append_le32(extensions, static_cast<uint32_t>(name.size() + 5));
+  extensions += '\x01' + name;
+  if (!directory.empty()) {
+    append_le32(extensions, static_cast<uint32_t>(directory.size() + 5));
+    extensions += '\x02' + directory;
+  }
+  append_le32(extensions, 0);
+  std::string header;
+  append_le16(header, 4); // the size of a size field
+  header += "-lh0-";
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, unix_time_stamp);
+  header += std::string("\x20\x03", 2);
+  append_le16(header, lzh_crc16(data));
+  header += 'M';
+  append_le32(header, static_cast<uint32_t>(header.size() + 4 + extensions.size()));
+  return header + extensions + data;
+}

@@ -47,6 +47,12 @@ std::string lzh_archive(const std::vector<LzhMember>& members, size_t leading = 
 std::string lzh_unix_member(const std::string& name, const std::string& data, uint16_t mode,
                             uint16_t owner = 0, const std::string& method = "-lh0-");
 
+// A stored level-3 member: 4-byte header sizes, the file name and the directory name (its
+// separators 0xFF) in extended headers. The member walk does not read level 3; a full LZH
+// reader does.
+std::string lzh_level_3_member(const std::string& directory, const std::string& name,
+                               const std::string& data);
+
 void append_le16(std::string& bytes, uint16_t value);
 void append_le32(std::string& bytes, uint32_t value);
 

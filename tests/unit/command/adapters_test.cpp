@@ -149,6 +149,19 @@ TEST_F(AdapterTest, LhaMemberPatternsMatchTheStoredNamesAsOnMsDos) {
   EXPECT_EQ(printed.exit_code, 0) << printed.err;
 }
 
+TEST_F(AdapterTest, LhaReadsLevelThreeHeaders) {
+  const std::string sjis = "\x83\x5c\x83\x74\x83\x67.TXT";
+  write_file(work + "/level3.lzh", lzh_level_3_member("", "TOP.TXT", "top") +
+                                       lzh_level_3_member("SUB\xff"
+                                                          "DEEP\xff",
+                                                          sjis, "deep") +
+                                       '\0');
+  ProcessResult result = run_command({"lha x level3.lzh out\\"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(files_below(work + "/out"), (std::vector<std::string>{"SUB/DEEP/" + sjis, "TOP.TXT"}));
+  EXPECT_EQ(read_file(work + "/out/SUB/DEEP/" + sjis), "deep");
+}
+
 TEST_F(AdapterTest, LhaListsAndExtractsMembersMadeOnUnix) {
   write_file(work + "/unix.lzh", lzh_unix_member("SAVE1.SAV", "one", 0100644, 0) +
                                      lzh_unix_member("Slot Two.Sav", "two", 0100644, 65534) +
