@@ -339,6 +339,22 @@ TEST_F(AdapterTest, UnzipListingShowsTheStoredBytes) {
                                               "\x7f--------- ---------- ----- ----", "last.txt"}));
 }
 
+TEST_F(AdapterTest, ListingsOnATerminalEscapeControlBytes) {
+  // An escape sequence in a stored name never reaches the terminal raw; into a file the
+  // ZIP listing keeps it, as data for the lister.
+  const std::string name = "\x1b[2Jred.txt";
+  write_file(work + "/esc.zip", zip_archive({{name, "z"}}));
+  write_file(work + "/esc.lzh", lzh_archive({{name, "l", 2}}));
+  for (const char* line : {"unzip -l esc.zip", "lha l esc.lzh"}) {
+    ProcessResult shown =
+        run_program_on_terminal({program_path("mvcommand"), "/C", line}, env, work);
+    EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << line << shown.out;
+    EXPECT_NE(shown.out.find("[2Jred.txt"), std::string::npos) << line << shown.out;
+  }
+  ProcessResult result;
+  EXPECT_EQ(listed_members("esc.zip", result), std::vector<std::string>{name});
+}
+
 TEST_F(AdapterTest, UnzipListingOfADamagedDirectoryIsEmpty) {
   std::string archive = zip_archive({{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
   const size_t directory = zip_directory_offset(archive);
