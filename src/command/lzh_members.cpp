@@ -3,6 +3,7 @@
 #include <lhasa.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -44,12 +45,22 @@ struct ReaderCloser {
   void operator()(LHAReader* reader) const { lha_reader_free(reader); }
 };
 
-uint16_t crc16_update(uint16_t crc, const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    crc ^= bytes[i];
+// The CRC-16 of LZH (polynomial 0xA001, reflected), a table a byte.
+constexpr std::array<uint16_t, 256> crc16_table() {
+  std::array<uint16_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned crc = byte;
     for (int bit = 0; bit < 8; ++bit)
-      crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+      crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    table[byte] = static_cast<uint16_t>(crc);
   }
+  return table;
+}
+
+uint16_t crc16_update(uint16_t crc, const uint8_t* bytes, size_t count) {
+  static constexpr std::array<uint16_t, 256> table = crc16_table();
+  for (size_t i = 0; i < count; ++i)
+    crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ bytes[i]) & 0xFF]);
   return crc;
 }
 
