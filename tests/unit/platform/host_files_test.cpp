@@ -1,5 +1,6 @@
 // The file handle and the operations on an entry of an open directory: the entry acted on
-// is the one in the directory the handle holds, whatever its path names meanwhile.
+// is the one in the directory the handle holds, whatever its path names meanwhile; and the
+// cutting of host lists and paths at a separator byte.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,10 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/host_files.h"
 #include "support/test_support.h"
-
 namespace {
 
 TEST(FileHandle, ClosesItselfAndMovesItsOwnership) {
@@ -98,3 +100,22 @@ TEST(DirectoryEntries, ReadOnlyDirectoryMadeWritableForItsOwner) {
 }
 
 } // namespace
+
+// Host lists and paths cut at a separator byte, empty pieces left out.
+TEST(SplitText, PiecesBetweenSeparatorsWithoutEmptyOnes) {
+  using Pieces = std::vector<std::string>;
+  const struct {
+    std::string text;
+    char separator;
+    Pieces pieces;
+  } cases[] = {
+      {"", ':', {}},
+      {":::", ':', {}},
+      {"/usr/bin", ':', {"/usr/bin"}},
+      {"/bin::/usr/bin:", ':', {"/bin", "/usr/bin"}},
+      {"//srv/./dos/", '/', {"srv", ".", "dos"}},
+      {"C=/a;;D=/b", ';', {"C=/a", "D=/b"}},
+  };
+  for (const auto& item : cases)
+    EXPECT_EQ(split_text(item.text, item.separator), item.pieces) << item.text;
+}
