@@ -18,24 +18,13 @@ std::string without_trailing_blanks(std::string text) {
   return text;
 }
 
-// The end marker that belongs to a start marker, and its name; BlockMarker::none for any
-// other line.
-BlockMarker end_marker_of(BlockMarker start, std::string& name) {
-  name = start == BlockMarker::lzh_start ? "/lzhend" : "/zipend";
-  if (start == BlockMarker::lzh_start)
-    return BlockMarker::lzh_end;
-  if (start == BlockMarker::zip_start)
-    return BlockMarker::zip_end;
-  return BlockMarker::none;
-}
-
 void lint_start_marker(const DefLayout& layout, const DefSection& section, size_t start,
                        Findings& findings) {
   std::string line = without_last_character(layout.pieces[start].text);
-  std::string end_name;
-  BlockMarker end_marker = end_marker_of(block_marker(line), end_name);
+  BlockMarker end_marker = end_marker_of(block_marker(line));
   if (end_marker == BlockMarker::none)
     return;
+  std::string end_name = block_marker_name(end_marker);
   for (size_t i = start + 1; i < section.block_end; ++i) {
     if (block_marker(without_last_character(layout.pieces[i].text)) == end_marker)
       return;

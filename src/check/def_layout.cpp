@@ -62,7 +62,7 @@ void read_def_layout(DefLayout& layout, const std::string& program,
 }
 
 bool is_head(const DefPiece& piece) {
-  return piece.kind == PieceKind::body && (piece.text[0] == '#' || piece.text[0] == '!');
+  return piece.kind == PieceKind::body && is_head_line(piece.text);
 }
 
 bool is_block_marker(const std::string& text) {

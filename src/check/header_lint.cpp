@@ -3,6 +3,7 @@
 #include "check/def_lint.h"
 #include "check/reporting.h"
 #include "core/text_rules.h"
+#include "def/block_line.h"
 #include "def/def_header.h"
 #include "def/section_selection.h"
 
@@ -143,13 +144,13 @@ void lint_lost_lines(const DefLayout& layout, Findings& findings) {
   int closing_line = 0;
   for (const DefPiece& piece : layout.pieces) {
     char first = piece.text[0];
-    if (piece.kind == PieceKind::header_line && (first == '#' || first == '!'))
+    if (piece.kind == PieceKind::header_line && is_head_line(piece.text))
       warn(findings, piece.line_number,
            "section head in the header is ignored: sections begin after the extension lines "
            "and their closing line");
     if (piece.kind == PieceKind::closing_line) {
       closing_line = piece.line_number;
-      if (first == '#' || first == '!')
+      if (is_head_line(piece.text))
         warn(findings, piece.line_number,
              "section head read as the closing line and dropped: its command lines are "
              "passed over; put an empty line after the extension lines");

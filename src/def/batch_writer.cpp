@@ -7,10 +7,6 @@
 
 namespace {
 
-bool is_head(const std::string& line) {
-  return line[0] == '#' || line[0] == '!';
-}
-
 LineInsertions line_insertions(const RunState& state, const std::string& member_name) {
   return {batch_word(state.archive_path),
           batch_word(state.work_dir),
@@ -46,10 +42,11 @@ bool handle_command_line(RunState& state, const std::string& text,
   }
   switch (line.kind) {
   case LineKind::block_marker:
+    // A block for the other kind of archive is skipped through its end marker.
     if (line.marker == BlockMarker::lzh_start)
-      return !state.is_zip || skip_block(state.def_file, BlockMarker::lzh_end);
+      return !state.is_zip || skip_block(state.def_file, end_marker_of(line.marker));
     if (line.marker == BlockMarker::zip_start)
-      return !state.is_lzh || skip_block(state.def_file, BlockMarker::zip_end);
+      return !state.is_lzh || skip_block(state.def_file, end_marker_of(line.marker));
     return true;
   case LineKind::passed_over:
     return true;
@@ -76,10 +73,10 @@ FatalError emit_section(RunState& state, const std::string& member_name) {
   // Heads right behind the chosen one belong to its run and share its block.
   std::string line;
   bool more = read_def_line(state.def_file, line);
-  while (more && is_head(line))
+  while (more && is_head_line(line))
     more = read_def_line(state.def_file, line);
   while (more && handle_command_line(state, line, insertions))
-    more = read_def_line(state.def_file, line) && !is_head(line);
+    more = read_def_line(state.def_file, line) && !is_head_line(line);
   write_chdir_commands(state.batch_file, batch_text(state.saved_cwd));
   return FatalError::none;
 }

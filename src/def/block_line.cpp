@@ -134,16 +134,46 @@ std::string own_text(const MarkedLine& line) {
 
 } // namespace
 
+namespace {
+
+const struct {
+  BlockMarker marker;
+  const char* name;
+} block_markers[] = {
+    {BlockMarker::lzh_start, "/lzhstart"},
+    {BlockMarker::lzh_end, "/lzhend"},
+    {BlockMarker::zip_start, "/zipstart"},
+    {BlockMarker::zip_end, "/zipend"},
+};
+
+} // namespace
+
 BlockMarker block_marker(const std::string& line) {
-  if (equals_ignoring_case(line, "/lzhstart"))
-    return BlockMarker::lzh_start;
-  if (equals_ignoring_case(line, "/lzhend"))
+  for (const auto& known : block_markers) {
+    if (equals_ignoring_case(line, known.name))
+      return known.marker;
+  }
+  return BlockMarker::none;
+}
+
+std::string block_marker_name(BlockMarker marker) {
+  for (const auto& known : block_markers) {
+    if (known.marker == marker)
+      return known.name;
+  }
+  return "";
+}
+
+BlockMarker end_marker_of(BlockMarker start) {
+  if (start == BlockMarker::lzh_start)
     return BlockMarker::lzh_end;
-  if (equals_ignoring_case(line, "/zipstart"))
-    return BlockMarker::zip_start;
-  if (equals_ignoring_case(line, "/zipend"))
+  if (start == BlockMarker::zip_start)
     return BlockMarker::zip_end;
   return BlockMarker::none;
+}
+
+bool is_head_line(const std::string& line) {
+  return line[0] == '#' || line[0] == '!';
 }
 
 BlockLine read_block_line(const std::string& line, const LineInsertions& insertions) {

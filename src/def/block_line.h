@@ -11,6 +11,16 @@ enum class BlockMarker { none, lzh_start, lzh_end, zip_start, zip_end };
 // nothing else on the line), or BlockMarker::none.
 BlockMarker block_marker(const std::string& line);
 
+// The marker's name as a DEF file writes it ("/lzhend"); empty for none.
+std::string block_marker_name(BlockMarker marker);
+
+// The marker that ends the block a start marker begins; BlockMarker::none for any other.
+BlockMarker end_marker_of(BlockMarker start);
+
+// True for a body line that begins a section: a condition head ('#') or an archive-name
+// head ('!'). A head also ends the command block before it.
+bool is_head_line(const std::string& line);
+
 // The texts MORVIDE puts into a command line, as the batch file holds them, and the
 // settings that decide the rewriting.
 struct LineInsertions {
