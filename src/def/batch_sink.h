@@ -24,6 +24,6 @@ bool close_batch_sink(BatchSink& sink);
 // not expanded by the interpreter.
 std::string batch_text(const std::string& text);
 
-// The same for a text that must stay one word: in double quotes when it holds a blank,
-// '<', '>' or '|' (a downloaded archive's name may, on a host that allows them).
+// The same for a text that must stay one word: in double quotes when the interpreter
+// would split it (needs_interpreter_quotes), as a downloaded archive's name may.
 std::string batch_word(const std::string& text);
