@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text_rules.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/process.h"

@@ -1,6 +1,6 @@
 #include "check/def_lint.h"
 #include "check/reporting.h"
-#include "core/text_rules.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "check/def_layout.h"
 
-#include "core/text_rules.h"
 #include "def/def_reader.h"
 #include "driver/preparation.h"
 

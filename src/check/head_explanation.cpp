@@ -5,8 +5,8 @@
 
 #include "check/def_layout.h"
 #include "check/reporting.h"
-#include "core/text_rules.h"
 #include "def/condition.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "check/def_lint.h"
 #include "check/reporting.h"
-#include "core/text_rules.h"
 #include "def/block_line.h"
 #include "def/def_header.h"
 #include "def/section_selection.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

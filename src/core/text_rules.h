@@ -2,8 +2,6 @@
 // Small rules on the run's paths and DEF texts, shared by the layers above.
 #include <string>
 
-#include "platform/ascii_case.h"
-
 // Ends the path with '\' (an empty one becomes "\"), so a name can be appended.
 void add_separator(std::string& path);
 

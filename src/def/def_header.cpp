@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/text_rules.h"
 #include "def/def_reader.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "archive/lzh_walker.h"
 #include "archive/zip_lister.h"
-#include "core/text_rules.h"
 #include "def/batch_writer.h"
 #include "def/condition.h"
 #include "def/def_reader.h"
 #include "def/member_name.h"
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 
 namespace {

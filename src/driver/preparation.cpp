@@ -3,6 +3,7 @@
 #include "core/text_rules.h"
 #include "def/def_header.h"
 #include "def/def_reader.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/process.h"

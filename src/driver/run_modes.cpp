@@ -1,10 +1,10 @@
 #include "driver/run_modes.h"
 
-#include "core/text_rules.h"
 #include "driver/cleanup_run.h"
 #include "driver/directories.h"
 #include "driver/generation_run.h"
 #include "driver/preparation.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 
 void print_usage() {

@@ -2,10 +2,10 @@
 // order, runs of heads, the errors, and the trace.
 #include <gtest/gtest.h>
 
-#include "core/text_rules.h"
 #include "def/def_header.h"
 #include "def/section_selection.h"
 #include "def_test_support.h"
+#include "platform/ascii_case.h"
 #include "support/lzh_builder.h"
 
 namespace {
