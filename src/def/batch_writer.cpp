@@ -19,6 +19,13 @@ LineInsertions line_insertions(const RunState& state, const std::string& member_
           state.work_dir.find('"') != std::string::npos};
 }
 
+// Whether the directory-change argument from `from` on starts, after its blanks, with a
+// double quote that MORVIDE put around a value (not one the DEF file wrote).
+bool opens_with_value_quote(const BlockLine& line, size_t from) {
+  size_t start = line.text.find_first_not_of(' ', from);
+  return start != std::string::npos && line.text[start] == '"' && line.inserted[start];
+}
+
 // Reads past the lines of a block that does not apply, through its end marker. False
 // when the file ends first.
 bool skip_block(DefReader& def_file, BlockMarker end_marker) {
@@ -54,7 +61,7 @@ bool handle_command_line(RunState& state, const std::string& text,
     write_delete_command(state.batch_file, line.text.substr(4));
     return true;
   case LineKind::directory_change:
-    write_chdir_commands(state.batch_file, line.text.substr(3));
+    write_chdir_commands(state.batch_file, line.text.substr(3), opens_with_value_quote(line, 3));
     return true;
   case LineKind::command:
     write_batch_line(state.batch_file, line.text);
@@ -77,7 +84,7 @@ FatalError emit_section(RunState& state, const std::string& member_name) {
     more = read_def_line(state.def_file, line);
   while (more && handle_command_line(state, line, insertions))
     more = read_def_line(state.def_file, line) && !is_head_line(line);
-  write_chdir_commands(state.batch_file, batch_text(state.saved_cwd));
+  write_chdir_commands(state.batch_file, batch_text(state.saved_cwd), false);
   return FatalError::none;
 }
 
@@ -85,12 +92,13 @@ void write_delete_command(BatchSink& sink, const std::string& pattern) {
   write_batch_line(sink, "morvide /d " + pattern);
 }
 
-void write_chdir_commands(BatchSink& sink, const std::string& path) {
+void write_chdir_commands(BatchSink& sink, const std::string& path, bool value_quoted) {
   std::string copy = without_leading_spaces(path) + '\\';
   std::string drive = drive_part(copy);
   std::string directory = copy.substr(drive.size());
-  if (drive.empty() && copy.size() >= 3 && copy[0] == '"' && copy[2] == ':') {
-    // A quoted path (a macro value with a blank): its drive stands inside the quotes.
+  if (value_quoted && drive.empty() && copy.size() >= 3 && copy[2] == ':') {
+    // A value MORVIDE quoted keeps its drive inside the quotes; a quote the DEF file wrote
+    // is the author's text and stays as written.
     drive = copy.substr(1, 2);
     directory = '"' + copy.substr(3);
   }

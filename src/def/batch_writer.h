@@ -16,5 +16,6 @@ FatalError emit_section(RunState& state, const std::string& member_name);
 void write_delete_command(BatchSink& sink, const std::string& pattern);
 
 // Writes a drive line (the path's drive, or empty) and a "cd" line with the path's
-// directory, leading blanks and drive left out.
-void write_chdir_commands(BatchSink& sink, const std::string& path);
+// directory, leading blanks and drive left out. `value_quoted`: the path starts with the
+// double quote MORVIDE put around a macro value, and the drive is read inside it.
+void write_chdir_commands(BatchSink& sink, const std::string& path, bool value_quoted);

@@ -193,6 +193,7 @@ BlockLine read_block_line(const std::string& line, const LineInsertions& inserti
   result.unwritable = !expand_macros(marked, insertions);
   rewrite_archiver_commands(marked, result, insertions);
   result.text = marked.text;
+  result.inserted = marked.inserted;
   std::string own = own_text(marked);
   result.delete_at = own.find("del ");
   result.chdir_at = own.find("cd ");

@@ -4,6 +4,7 @@
 // fired, and whether it becomes a delete run, a directory change or stays a command. The
 // writer acts on this reading and the checker reports on it, so both judge the same line.
 #include <string>
+#include <vector>
 
 enum class BlockMarker { none, lzh_start, lzh_end, zip_start, zip_end };
 
@@ -55,10 +56,11 @@ struct LineRewrite {
 struct BlockLine {
   LineKind kind = LineKind::command;
   BlockMarker marker = BlockMarker::none;
-  std::string text;        // the finished line
-  LineRewrite lha;         // LZH: "lha" (when the line holds "lha ")
-  LineRewrite unzip;       // ZIP: "unzip" (when the line holds "unzip ")
-  LineRewrite lha_extract; // ZIP: "lha e" (when the line holds "lha e "), destination moved
+  std::string text;           // the finished line
+  std::vector<bool> inserted; // per byte of `text`: put in by MORVIDE, not the DEF file's
+  LineRewrite lha;            // LZH: "lha" (when the line holds "lha ")
+  LineRewrite unzip;          // ZIP: "unzip" (when the line holds "unzip ")
+  LineRewrite lha_extract;    // ZIP: "lha e" (when the line holds "lha e "), destination moved
   size_t delete_at = std::string::npos; // where the DEF's own "del " starts in `text`
   size_t chdir_at = std::string::npos;  // where the DEF's own "cd " starts in `text`
   bool unwritable = false; // a macro put in a text with a double quote: the line is refused

@@ -232,6 +232,8 @@ std::vector<WriterCase> writer_cases() {
       {"ChdirKeepsFinalBackslash", {}, "cd c:\\games\\\n", {"c:", "cd \\games\\"}},
       {"ChdirAlone", {}, "cd \n", {"", "cd "}},
       {"ChdirQuotedWorkDir", blank_zip, "cd $T\n", {"c:", "cd \"\\my tmp\\$mvtmp1$\""}},
+      // A double quote the DEF file wrote is its own text: no drive is read inside it.
+      {"ChdirOwnQuotedPathAsWritten", {}, "cd \"c:\\games\"\n", {"", "cd \"c:\\games\""}},
       // "del " and "cd " count where the DEF file's text holds them, never inside a value
       // that MORVIDE puts in (no MS-DOS path or name holds a blank).
       {"DeleteNotFoundInsideAValue",
