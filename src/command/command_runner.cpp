@@ -130,6 +130,10 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
     return;
   }
   std::vector<std::string> words = split_words(command.argument);
+  if (reach_is_confined() && program_words_outside_reach(program.host_path, words)) {
+    state.errorlevel = 1;
+    return;
+  }
   HostProgramRun run;
   run.host_path = program.host_path;
   run.arguments = {program.host_path};

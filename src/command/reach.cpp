@@ -1,7 +1,10 @@
 #include "command/reach.h"
 
+#include "command/dos_words.h"
 #include "command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
+#include "platform/host_files.h"
 #include "platform/process.h"
 #include "platform/unpacked_links.h"
 
@@ -11,6 +14,20 @@ bool outside_reach(const std::string& dos_path) {
     return false;
   print_message("Access denied");
   return true;
+}
+
+bool program_words_outside_reach(const std::string& host_path,
+                                 const std::vector<std::string>& words) {
+  std::string name = split_host_name(host_path).name;
+  for (const char* keeps_own_reach : {"find", "sort", "more", "choice", "mvcommand"}) {
+    if (equals_ignoring_case(name, keeps_own_reach))
+      return false;
+  }
+  for (const std::string& word : non_switch_words(words)) {
+    if (outside_reach(word))
+      return true;
+  }
+  return false;
 }
 
 void update_confinement(const CommandState& state) {

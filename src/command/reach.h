@@ -5,11 +5,20 @@
 // and no host program starts: on MS-DOS an archive's INSTALL.BAT could delete anything.
 // The DEF file's own lines keep their reach.
 #include <string>
+#include <vector>
 
 #include "command/command_state.h"
 
 // True, after "Access denied", when the DOS path lies outside the reach.
 bool outside_reach(const std::string& dos_path);
+
+// True, after "Access denied", when a confined batch file would start a program of ours
+// that acts on the paths it is given (the adapters, morvide, morvide-check: they keep no
+// reach of their own) with a word naming a path outside the reach. The toolbox and the
+// interpreter check each path they open themselves and take some words as text (FIND's
+// string, CHOICE's prompt), so their words pass.
+bool program_words_outside_reach(const std::string& host_path,
+                                 const std::vector<std::string>& words);
 
 // Makes the process's confinement (and so that of the programs it starts) follow the
 // innermost batch file: after a batch file starts, is replaced or returns.

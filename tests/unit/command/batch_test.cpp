@@ -6,7 +6,9 @@
 
 #include "command_fixture.h"
 #include "platform/ascii_case.h"
+#include "support/lzh_builder.h"
 #include "support/work_area.h"
+#include "support/zip_builder.h"
 
 namespace {
 
@@ -525,6 +527,35 @@ TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
   EXPECT_FALSE(path_exists(work + "/new"));
   EXPECT_FALSE(path_exists(work + "/out.txt"));
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/sub/keep.txt"));
+}
+
+TEST_F(CommandTest, ArchiveBatchFileReachesNoFurtherThroughOurPrograms) {
+  // The adapters and morvide act on the paths they are given: started by an archive's
+  // batch file, a word outside the reach stops them; within it they work as before.
+  env["MORVIDE_DRIVES"] = "D=" + d_root;
+  env["MORVIDE_WORK_DIR"] = work + "/$mvtmp1$";
+  std::string keep = make_file("keep.txt", "precious");
+  write_file(root + "/OUT.LZH", lzh_archive({{"A.TXT", "a"}}));
+  write_file(root + "/OUT.ZIP", zip_archive({{"B.TXT", "b"}}));
+  make_dir("c/work/$mvtmp1$");
+  write_file(work + "/$mvtmp1$/IN.LZH", lzh_archive({{"C.TXT", "c"}}));
+  std::string install;
+  for (const std::string& line : std::vector<std::string>{
+           "@echo off", "morvide /d " + keep, "if errorlevel 1 echo refused",
+           "lha e " + root + "/OUT.LZH", "unzip " + root + "/OUT.ZIP", "lha e IN.LZH " + root + "/",
+           "unzip -o IN.LZH -d ..\\made", "lha e IN.LZH > NUL"})
+    install += line + "\r\n";
+  write_file(work + "/$mvtmp1$/INSTALL.BAT", install);
+  ProcessResult result = run_batch({"@echo off", "cd $mvtmp1$", "call install.bat"});
+  EXPECT_EQ(result.out, "refused\n") << result.err;
+  EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
+                        "Access denied\n");
+  EXPECT_EQ(read_file(keep), "precious");
+  EXPECT_FALSE(path_exists(work + "/$mvtmp1$/A.TXT"));
+  EXPECT_FALSE(path_exists(work + "/$mvtmp1$/B.TXT"));
+  EXPECT_FALSE(path_exists(root + "/C.TXT"));
+  EXPECT_FALSE(path_exists(work + "/made"));
+  EXPECT_EQ(read_file(work + "/$mvtmp1$/C.TXT"), "c");
 }
 
 TEST_F(CommandTest, ForAtThePromptTakesASinglePercent) {
