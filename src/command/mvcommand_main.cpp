@@ -56,13 +56,18 @@ std::string joined_line(const std::vector<std::string>& words) {
   return line;
 }
 
+// mvcommand's exit code: the depth limit's when a batch file hit it, else ERRORLEVEL.
+int exit_code(const CommandState& state) {
+  return state.abort_code != 0 ? state.abort_code : state.errorlevel;
+}
+
 // The line of /C: a drive alone tells its caller whether the drive changed.
 int run_switch_line(CommandState& state, const std::string& line) {
   int drive = drive_alone(trim_blanks(line));
   if (drive >= 0)
     return run_drive_change(state, drive);
   run_command_line(state, line);
-  return state.abort_code != 0 ? state.abort_code : state.errorlevel;
+  return exit_code(state);
 }
 
 void run_standard_input(CommandState& state) {
@@ -98,5 +103,5 @@ int main(int argc, char** argv) {
     }
   }
   run_standard_input(state);
-  return state.abort_code != 0 ? state.abort_code : state.errorlevel;
+  return exit_code(state);
 }
