@@ -119,6 +119,11 @@ std::string destination_for(const std::string& source, const std::string& target
   return target_host.path;
 }
 
+// True, after a message, when the copy's name would take a separator from a found name.
+bool takes_separator_from_found_name(const SourceFile& source, const std::string& destination) {
+  return source.found && refused_as_target_name(last_name(destination), source.name);
+}
+
 int copy_failed(const std::string& message) {
   print_message(message);
   print_text(copied_line(0));
@@ -195,15 +200,21 @@ int run_copy(CommandState&, const CommandName& command) {
   // Nothing is written through an unpacked link: not into a linked directory, nor below one.
   if (passes_through_unpacked_link(into_directory && !target.empty() ? target + "\\" : target))
     return copy_failed("Access denied");
-  if (combine)
-    return combine_files(request, files,
-                         destination_for(files[0].host_path, target, target_host, into_directory));
+  if (combine) {
+    std::string destination =
+        destination_for(files[0].host_path, target, target_host, into_directory);
+    if (takes_separator_from_found_name(files[0], destination))
+      return copy_failed("File creation error");
+    return combine_files(request, files, destination);
+  }
   size_t copied = 0;
   int result = 0;
   for (const SourceFile& source : files) {
     std::string destination =
         destination_for(source.host_path, target, target_host, into_directory);
-    if (destination == source.host_path) {
+    if (takes_separator_from_found_name(source, destination)) {
+      result = 1;
+    } else if (destination == source.host_path) {
       print_message("File cannot be copied onto itself");
       result = 1;
     } else if (std::string bytes;

@@ -8,6 +8,7 @@
 #include "command/interpreter_output.h"
 #include "command/reach.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -29,43 +30,85 @@ std::string as_directory(const std::string& dos_path) {
   return dos_path + "\\";
 }
 
-bool ensure_directory(const std::string& dos_path) {
-  return dos_path.empty() || is_directory(dos_path) ||
-         (!passes_through_unpacked_link(dos_path) && make_directory(dos_path) == Creation::created);
+// A directory that files are copied into, made when the first thing goes into it: the
+// command's target by its DOS path, a subdirectory as an entry of its parent's handle.
+struct TargetDirectory {
+  TargetDirectory* parent = nullptr; // none for the command's target
+  std::string name;                  // the DOS path of the command's target, else the entry
+  std::string shown;                 // DOS path for messages, ending in a separator or empty
+  FileHandle handle;
+};
+
+bool open_target(TargetDirectory& target) {
+  if (target.handle.is_open())
+    return true;
+  if (!target.parent) {
+    if (!target.name.empty() && !is_directory(target.name) &&
+        make_directory(target.name) != Creation::created)
+      return false;
+    target.handle = open_dos_directory(target.name.empty() ? "." : target.name);
+  } else if (open_target(*target.parent) &&
+             make_directory_entry(target.parent->handle, target.name)) {
+    target.handle = open_directory_entry(target.parent->handle, target.name);
+  }
+  return target.handle.is_open();
 }
 
-// Copies the matching files of one directory, then (with /S) its subdirectories. The
-// target directory is made when something goes into it. Links to directories are not
-// followed. False when a file could not be written.
-bool copy_directory(const XcopyRequest& request, const std::string& source_dir,
-                    const std::string& target_dir, size_t& copied) {
+// Copies the found file `name` into the target directory under the same name: read as the
+// entry of its directory, written as an entry of the target, neither through a link.
+bool copy_entry(const FileSearch& source, const std::string& name, const TargetDirectory& target) {
+  std::string bytes;
+  if (!read_all(open_found_file(source, name), bytes))
+    return false;
+  FileHandle copy = open_file_entry(target.handle, name, OpenMode::write);
+  bool written = write_all(copy, bytes);
+  return copy.close() && written;
+}
+
+// Copies the matching files of one searched directory, then (with /S) its subdirectories,
+// each an entry of the directory above it: a found name is never joined into a path again,
+// no link is followed, and nothing is written through one. False when a file could not be
+// written.
+bool copy_directory(const XcopyRequest& request, const FileSearch& source,
+                    const std::string& source_dir, TargetDirectory& target, size_t& copied) {
   bool written = true;
-  std::vector<std::string> names =
-      matching_names(source_dir + request.pattern, search_attribute_files);
-  if ((!names.empty() || request.empty_ones) && !ensure_directory(target_dir)) {
-    print_message("Unable to create directory - " + target_dir);
+  std::vector<std::string> files;
+  std::vector<std::string> subdirectories;
+  for (const std::string& name : source.names) {
+    if (directory_entry_type(source.directory, name) == EntryType::directory)
+      subdirectories.push_back(name);
+    else if (wildcard_matches(request.pattern, name))
+      files.push_back(name);
+  }
+  if ((!files.empty() || request.empty_ones) && !open_target(target)) {
+    print_message("Unable to create directory - " + shown_name(target.shown));
     return false;
   }
-  for (const std::string& name : names) {
-    std::string destination = target_dir + name;
-    HostPath from = translate_path(source_dir + name);
-    HostPath to = translate_path(destination);
-    std::string bytes;
-    if (from.path == to.path || passes_through_unpacked_link(destination) ||
-        !read_host_file(from.path, bytes) || !write_host_file(to.path, bytes)) {
-      print_message("File creation error - " + destination);
+  for (const std::string& name : files) {
+    if (refused_as_target_name(name, source_dir + name)) {
       written = false;
       continue;
     }
-    print_text(source_dir + name + "\n");
+    if (same_entry(source.directory, target.handle) || !copy_entry(source, name, target)) {
+      print_message("File creation error - " + shown_name(target.shown + name));
+      written = false;
+      continue;
+    }
+    print_text(shown_name(source_dir + name) + "\n");
     ++copied;
   }
   if (!request.subdirectories)
     return written;
-  for (const std::string& name : matching_names(source_dir + "*.*", search_attribute_directories)) {
-    std::string below = source_dir + name;
-    if (entry_kind(below) == EntryKind::directory && !names_link(below))
-      written = copy_directory(request, below + "\\", target_dir + name + "\\", copied) && written;
+  for (const std::string& name : subdirectories) {
+    if (refused_as_target_name(name, source_dir + name)) {
+      written = false;
+      continue;
+    }
+    FileSearch below = search_found_directory(source, name, "*.*", search_attribute_directories);
+    TargetDirectory below_target{&target, name, target.shown + name + "\\", FileHandle()};
+    if (below.directory.is_open())
+      written =
+          copy_directory(request, below, source_dir + name + "\\", below_target, copied) && written;
   }
   return written;
 }
@@ -114,8 +157,16 @@ int run_xcopy(CommandState& state, const CommandName& command) {
     print_message("Cannot perform a cyclic copy");
     return 1;
   }
+  // Nothing is written through an unpacked link, nor below one.
+  if (passes_through_unpacked_link(request.target_dir)) {
+    print_message("Access denied");
+    return 1;
+  }
   size_t copied = 0;
-  bool written = copy_directory(request, request.source_dir, request.target_dir, copied);
+  TargetDirectory into{nullptr, request.target_dir, request.target_dir, FileHandle()};
+  bool written = copy_directory(
+      request, found_entries(request.source_dir + "*.*", search_attribute_directories),
+      request.source_dir, into, copied);
   if (copied == 0 && written)
     print_message("File not found - " + paths[0]);
   print_text(std::to_string(copied) + " File(s) copied\n");

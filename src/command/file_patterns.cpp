@@ -1,6 +1,8 @@
 #include "command/file_patterns.h"
 
 #include "command/dos_words.h"
+#include "command/interpreter_output.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/host_files.h"
@@ -32,6 +34,13 @@ FileSearch found_entries(const std::string& pattern, int attributes) {
   std::string found;
   find_first(search, pattern, attributes, found);
   return search;
+}
+
+bool refused_as_target_name(const std::string& target_name, const std::string& shown_entry) {
+  if (!holds_separator(target_name))
+    return false;
+  print_message("Not copied, its name holds a path separator - " + shown_name(shown_entry));
+  return true;
 }
 
 bool names_directory(const std::string& path) {

@@ -18,6 +18,11 @@ std::vector<std::string> matching_names(const std::string& pattern, int attribut
 // one entry like any other, never read as a path.
 FileSearch found_entries(const std::string& pattern, int attributes);
 
+// A copy never gives its target a name that holds a separator taken from a found name
+// (read as a path, such a name can lead anywhere). True, after a message naming the entry
+// (`shown_entry`, the found entry as a DOS path), when `target_name` holds one.
+bool refused_as_target_name(const std::string& target_name, const std::string& shown_entry);
+
 // True when the DOS path names an existing directory.
 bool names_directory(const std::string& path);
 

@@ -215,21 +215,18 @@ bool wildcard_matches(const std::string& pattern, const std::string& name) {
   return false;
 }
 
-bool find_first(FileSearch& search, const std::string& dos_pattern, int attributes,
-                std::string& found) {
-  search = FileSearch();
-  size_t separator = last_separator_index(dos_pattern);
-  size_t name_start = separator == std::string::npos ? 0 : separator + 1;
-  if (name_start == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':' &&
-      drive_of_letter(dos_pattern[0]) >= 0)
-    name_start = 2;
-  std::string name_pattern = dos_pattern.substr(name_start);
-  HostPath host = translate_path(dos_pattern.substr(0, name_start));
-  if (!host.valid || host.device != DosDevice::none)
-    return false;
-  // The directory as the path names it: a work area that the user reached through a link
-  // of their own is searched (links below a cycle's work directory are refused before).
-  search.directory = FileHandle(open(host.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+namespace {
+
+// A directory opened as its host path names it, links on the way and at its end followed:
+// a work area that the user reached through a link of their own (links below a cycle's work
+// directory are refused before).
+FileHandle open_named_directory(const std::string& host_path) {
+  return FileHandle(open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Takes the names of the search's open directory that `name_pattern` and `attributes`
+// find, in byte order.
+void take_found_names(FileSearch& search, const std::string& name_pattern, int attributes) {
   for (const std::string& name : directory_entry_names(search.directory)) {
     if (name.empty() || name[0] == '.' || !wildcard_matches(name_pattern, name))
       continue;
@@ -241,7 +238,39 @@ bool find_first(FileSearch& search, const std::string& dos_pattern, int attribut
       search.names.push_back(name);
   }
   std::sort(search.names.begin(), search.names.end());
+}
+
+} // namespace
+
+bool find_first(FileSearch& search, const std::string& dos_pattern, int attributes,
+                std::string& found) {
+  search = FileSearch();
+  size_t separator = last_separator_index(dos_pattern);
+  size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+  if (name_start == 0 && dos_pattern.size() >= 2 && dos_pattern[1] == ':' &&
+      drive_of_letter(dos_pattern[0]) >= 0)
+    name_start = 2;
+  HostPath host = translate_path(dos_pattern.substr(0, name_start));
+  if (!host.valid || host.device != DosDevice::none)
+    return false;
+  search.directory = open_named_directory(host.path);
+  take_found_names(search, dos_pattern.substr(name_start), attributes);
   return find_next(search, found);
+}
+
+FileSearch search_found_directory(const FileSearch& search, const std::string& name,
+                                  const std::string& name_pattern, int attributes) {
+  FileSearch below;
+  below.directory = open_directory_entry(search.directory, name);
+  take_found_names(below, name_pattern, attributes);
+  return below;
+}
+
+FileHandle open_dos_directory(const std::string& dos_path) {
+  HostPath host = translate_path(dos_path);
+  if (!host.valid || host.device != DosDevice::none)
+    return FileHandle();
+  return open_named_directory(host.path);
 }
 
 bool delete_found_file(const FileSearch& search, const std::string& name) {
@@ -267,7 +296,7 @@ bool rename_found_entry(const FileSearch& search, const std::string& name,
 bool move_found_entry(const FileSearch& search, const std::string& name,
                       const std::string& target) {
   HostName parts = split_host_name(target);
-  FileHandle target_directory(open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileHandle target_directory = open_named_directory(parts.directory);
   return rename_entry(search.directory, name, target_directory, parts.name);
 }
 

@@ -192,6 +192,19 @@ EntryType directory_entry_type(const FileHandle& directory, const std::string& n
   return S_ISLNK(info.st_mode) ? EntryType::link : EntryType::other;
 }
 
+bool make_directory_entry(const FileHandle& directory, const std::string& name) {
+  return directory.is_open() &&
+         (mkdirat(directory.descriptor(), name.c_str(), 0777) == 0 || errno == EEXIST);
+}
+
+bool same_entry(const FileHandle& one, const FileHandle& other) {
+  struct stat one_info;
+  struct stat other_info;
+  return one.is_open() && other.is_open() && fstat(one.descriptor(), &one_info) == 0 &&
+         fstat(other.descriptor(), &other_info) == 0 && one_info.st_dev == other_info.st_dev &&
+         one_info.st_ino == other_info.st_ino;
+}
+
 bool remove_file_entry(const FileHandle& directory, const std::string& name) {
   return directory.is_open() && unlinkat(directory.descriptor(), name.c_str(), 0) == 0;
 }

@@ -70,6 +70,11 @@ std::vector<std::string> directory_entry_names(const FileHandle& directory);
 enum class EntryType { none, directory, file, link, other };
 EntryType directory_entry_type(const FileHandle& directory, const std::string& name);
 
+// Makes the subdirectory `name` of `directory` unless an entry of that name is there
+// already. False when it could not be made.
+bool make_directory_entry(const FileHandle& directory, const std::string& name);
+// True when two open handles hold the same file or directory.
+bool same_entry(const FileHandle& one, const FileHandle& other);
 // Removes a file or a link (the link itself) from the directory; never a directory.
 bool remove_file_entry(const FileHandle& directory, const std::string& name);
 // Removes an empty subdirectory.

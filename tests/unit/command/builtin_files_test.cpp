@@ -178,10 +178,33 @@ TEST_F(CommandTest, FoundNamesAreNamesNeverPaths) {
                  "ren *.txt *.bak", "dir /w", "del *.bak", "dir /w"});
   EXPECT_EQ(read_file(work + "/y\\..\\canary.dat"), "moved");
   EXPECT_EQ(read_file(root + "/c/canary.txt"), "canary");
-  EXPECT_EQ(read_file(work + "/x\\..\\..\\canary.txt"), "planted"); // the copy, by its name
+  // A copy never takes a name that holds a separator from a found name.
+  EXPECT_FALSE(path_exists(work + "/x\\..\\..\\canary.txt"));
   EXPECT_NE(result.out.find("x\\..\\..\\canary.bak\n"), std::string::npos) << result.out;
-  EXPECT_EQ(result.err, "File not found\n") << result.out;
+  EXPECT_EQ(result.err,
+            "Not copied, its name holds a path separator - x\\..\\..\\canary.txt\nFile not found\n")
+      << result.out;
   EXPECT_TRUE(directory_names(work + "/sub").empty());
+}
+
+TEST_F(CommandTest, XcopyReadsNoFoundLinkAndWritesThroughNone) {
+  // Links as an archive can leave them, to a file and to a directory outside, in the source
+  // and where the target's subdirectory goes.
+  std::string outside = make_dir("outside");
+  std::string secret = make_file("outside/secret.txt", "secret");
+  make_file("c/work/src/a.txt", "a");
+  make_file("c/work/src/sub/b.txt", "b");
+  ASSERT_EQ(symlink(secret.c_str(), (work + "/src/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (work + "/src/dirlink").c_str()), 0);
+  make_dir("c/work/out");
+  ASSERT_EQ(symlink(outside.c_str(), (work + "/out/sub").c_str()), 0);
+  ProcessResult result = run_command({"xcopy src out /s"});
+  EXPECT_EQ(result.out, "src\\a.txt\n1 File(s) copied\n");
+  EXPECT_EQ(result.err, "File creation error - out\\dirlink\nFile creation error - out\\link.txt\n"
+                        "Unable to create directory - out\\sub\\\n");
+  EXPECT_EQ(read_file(work + "/out/a.txt"), "a");
+  EXPECT_FALSE(path_exists(work + "/out/link.txt"));
+  EXPECT_EQ(directory_names(outside), std::vector<std::string>{"secret.txt"});
 }
 
 TEST_F(CommandTest, NamesShownWithTheirControlBytesEscaped) {
