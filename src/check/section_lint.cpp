@@ -68,10 +68,26 @@ void lint_condition_end(const DefPiece& head, const std::string& condition,
   if (last.op == ConditionOperator::other || last.op == ConditionOperator::always ||
       parsed.end >= condition.size())
     return;
-  // A blank or ';' behind the condition starts a remark.
+  // A blank or ';' behind the condition starts a remark, unless what follows the blanks
+  // goes on with a clause or a term: "#exe=1 ,com=0" reads as "#exe=1".
   char next = condition[parsed.end];
-  if (next == '\n' || next == ';' || is_blank(next))
+  if (next == '\n' || next == ';')
     return;
+  if (is_blank(next)) {
+    size_t after_blanks = parsed.end;
+    while (after_blanks < condition.size() && is_blank(condition[after_blanks]))
+      ++after_blanks;
+    if (after_blanks == condition.size() ||
+        (condition[after_blanks] != ',' && condition[after_blanks] != '+'))
+      return;
+    warn(findings, head.line_number,
+         "the condition ends at the blank behind " +
+             quoted(condition.substr(last.operator_position, 2)) + ", and " +
+             quoted(without_line_end(condition.substr(after_blanks))) +
+             " is not read: the head holds as " + quoted("#" + condition.substr(0, parsed.end)) +
+             " does (no blank may stand between the clauses of a condition)");
+    return;
+  }
   size_t rest_end = parsed.end;
   while (rest_end < condition.size() && condition[rest_end] != '\n' &&
          !is_blank(condition[rest_end]))

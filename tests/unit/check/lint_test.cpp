@@ -95,6 +95,13 @@ const std::vector<LintCase> lint_cases = {
        "\">1\" ends the condition, and \"0\" right behind it is not read: the head holds as "
        "\"#exe>1\" does"},
       {5, "warning", "\"=1\" ends the condition, and \"+com=1\" right behind it is not read"}}},
+    {"ClauseBehindABlankIsNotRead",
+     "*exe,com\n\n#exe=1 ,com=0\necho a\n#exe=0  +com=1\necho b\n#com>1 , see below\n",
+     {{3, "warning",
+       "the condition ends at the blank behind \"=1\", and \",com=0\" is not read: the head "
+       "holds as \"#exe=1\" does"},
+      {5, "warning", "and \"+com=1\" is not read"},
+      {7, "warning", "and \", see below\" is not read"}}},
     {"TermWrittenTwiceIsOneFinding",
      "*exe\n\n#xyz+xyz=1\necho x\n",
      {{3, "error", "term \"xyz\" names no declared extension"}}},
