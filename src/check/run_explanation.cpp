@@ -6,6 +6,7 @@
 #include "check/head_explanation.h"
 #include "check/member_listing.h"
 #include "check/member_program.h"
+#include "check/member_unpacking.h"
 #include "check/reporting.h"
 #include "check/temporary_listing.h"
 #include "def/batch_sink.h"
@@ -237,7 +238,8 @@ int explain_run(const std::string& program, const std::string& def_argument,
     return 2;
   }
   std::vector<std::string> lines = batch_lines(state);
-  console_write(text + batch_text_shown(state, lines) +
-                member_program_text(state, chosen_member_name(heads), lines));
+  const std::string member = chosen_member_name(heads);
+  console_write(text + batch_text_shown(state, lines) + member_program_text(state, member, lines) +
+                member_unpacking_text(state, member, lines));
   return code;
 }

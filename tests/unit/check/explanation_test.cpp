@@ -466,3 +466,35 @@ TEST(Explain, SaysWhatTheMemberThatRunsIs) {
   ProcessResult result = w.run({"a.def", "game.lzh"});
   EXPECT_EQ(result.out.find("\"$C\" runs"), std::string::npos) << result.out;
 }
+
+// "lha e" drops an LZH member's stored directory, so a batch line that names "$C" with its
+// directory does not find it; the explanation says so, and only then.
+TEST(Explain, SaysWhenLhaELosesTheDirectoryOfTheMember) {
+  struct Case {
+    std::string member;
+    std::string unpacking; // the DEF's unpacking line
+    std::string use;       // the line that names the member
+    bool noted;
+  };
+  const std::vector<Case> cases = {
+      {"DATA\\LIST.DAT", "lha e $F $T\\", "type $C", true},
+      {"DATA\\LIST.DAT", "lha E $F $T\\ > NUL", "type $T\\$C", true},
+      {"DATA\\LIST.DAT", "LHA.EXE e $F $T\\", "type $C", true},
+      {"DATA\\LIST.DAT", "lha x $F $T\\", "type $C", false},
+      {"LIST.DAT", "lha e $F $T\\", "type $C", false},
+      {"DATA\\LIST.DAT", "lha e $F $T\\", "dir", false},
+  };
+  for (const Case& c : cases) {
+    CheckWorkspace w;
+    write_file(w.dir / "game.lzh", lzh_archive({{c.member, "x", 1}}));
+    write_file(w.def, "*dat\n\n#dat=1\n" + c.unpacking + "\ncd $T\n" + c.use + "\n");
+    ProcessResult result = w.run({"a.def", "game.lzh"});
+    EXPECT_NE(result.exit_code, 2) << result.err; // an upper-case LHA is a warning
+    EXPECT_EQ(has_line(result.out, "\"$C\" is DATA\\LIST.DAT, but batch line 2 unpacks it "
+                                   "without its directory, as LIST.DAT, so batch line 5 does not "
+                                   "find it; \"lha x\" keeps the directories"),
+              c.noted)
+        << c.unpacking << " / " << c.use << "\n"
+        << result.out;
+  }
+}

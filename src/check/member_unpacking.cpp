@@ -1,0 +1,51 @@
+#include "check/member_unpacking.h"
+
+#include "check/reporting.h"
+#include "command/command_line.h"
+#include "platform/ascii_case.h"
+
+namespace {
+
+size_t last_separator(const std::string& name) {
+  return name.find_last_of("\\/");
+}
+
+// "ARCHIVER e ..." after the writer's rewriting: the archiver as the run names it (or lha
+// in a case the writer leaves alone, which still finds the adapter), then the command
+// letter e in either case.
+bool unpacks_without_directories(const RunState& state, const std::string& line) {
+  CommandName command = split_command_name(trim_blanks(line));
+  std::string name = without_quotes(command.name);
+  if (!equals_ignoring_case(name, state.archiver) && !equals_ignoring_case(name, "lha") &&
+      !equals_ignoring_case(name, "lha.exe"))
+    return false;
+  std::string rest = trim_blanks(command.argument);
+  return rest.size() >= 2 && (rest[0] == 'e' || rest[0] == 'E') &&
+         (rest[1] == ' ' || rest[1] == '\t');
+}
+
+bool names_member(const std::string& line, const std::string& member_name) {
+  return lower_ascii(line).find(lower_ascii(member_name)) != std::string::npos;
+}
+
+} // namespace
+
+std::string member_unpacking_text(const RunState& state, const std::string& member_name,
+                                  const std::vector<std::string>& batch_lines) {
+  if (!state.is_lzh || state.is_zip || member_name.empty())
+    return "";
+  size_t separator = last_separator(member_name);
+  if (separator == std::string::npos)
+    return "";
+  size_t unpacking = 0;
+  for (size_t i = 0; i < batch_lines.size(); ++i) {
+    if (unpacking == 0 && unpacks_without_directories(state, batch_lines[i]))
+      unpacking = i + 1;
+    else if (unpacking > 0 && names_member(batch_lines[i], member_name))
+      return "\"$C\" is " + shown_text(member_name) + ", but batch line " +
+             std::to_string(unpacking) + " unpacks it without its directory, as " +
+             shown_text(member_name.substr(separator + 1)) + ", so batch line " +
+             std::to_string(i + 1) + " does not find it; \"lha x\" keeps the directories\n";
+  }
+  return "";
+}
