@@ -12,6 +12,7 @@
 #include "command/lzh_members.h"
 #include "command/member_path.h"
 #include "command/member_writer.h"
+#include "command/reach.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/extraction_target.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   command.archive = with_default_extension(command.archive, ".LZH");
+  if (file_outside_reach(command.archive))
+    return 1;
   LzhArchiveStatus status = LzhArchiveStatus::read;
   int exit_code = 0;
   switch (command.command) {

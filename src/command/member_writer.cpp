@@ -2,6 +2,7 @@
 
 #include "command/interpreter_output.h"
 #include "command/member_path.h"
+#include "command/reach.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/process.h"
@@ -46,6 +47,8 @@ UnixModeMeaning unix_mode_meaning(unsigned mode) {
 
 bool open_destination(const std::string& destination_word, ExtractionTarget& target,
                       const std::string& program) {
+  if (file_outside_reach(destination_word.empty() ? "." : destination_word))
+    return false;
   std::string destination;
   if (!destination_word.empty()) {
     HostPath host = translate_file_path(destination_word);

@@ -38,7 +38,8 @@ using MemberSink = std::function<bool(const char* bytes, size_t count)>;
 using MemberProducer = std::function<bool(const MemberSink& sink, std::string& reason)>;
 
 // Opens the destination that a DOS path word names (empty: the current directory); a
-// message that `program` starts when it cannot be made.
+// message that `program` starts when it cannot be made, "Access denied" when it lies
+// outside a confined reach (reach.h).
 bool open_destination(const std::string& destination_word, ExtractionTarget& target,
                       const std::string& program);
 

@@ -8,12 +8,27 @@
 #include "platform/process.h"
 #include "platform/unpacked_links.h"
 
+namespace {
+
+bool denied() {
+  print_message("Access denied");
+  return true;
+}
+
+} // namespace
+
 bool outside_reach(const std::string& dos_path) {
   HostPath host = translate_path(dos_path);
   if (!host.valid || host.device != DosDevice::none || within_reach(host.path))
     return false;
-  print_message("Access denied");
-  return true;
+  return denied();
+}
+
+bool file_outside_reach(const std::string& dos_path) {
+  HostPath host = translate_file_path(dos_path);
+  if (host.valid ? within_reach(host.path) : !reach_is_confined())
+    return false;
+  return denied();
 }
 
 bool program_words_outside_reach(const std::string& host_path,

@@ -9,6 +9,7 @@
 
 #include "command/dos_words.h"
 #include "command/interpreter_output.h"
+#include "command/reach.h"
 #include "command/unzip_command.h"
 #include "command/zip_directory.h"
 #include "command/zip_extraction.h"
@@ -81,5 +82,7 @@ int main(int argc, char** argv) {
     return 10;
   }
   command.archive_word = with_default_extension(command.archive_word, ".ZIP");
+  if (file_outside_reach(command.archive_word))
+    return 9;
   return command.listing ? write_listing(command) : extract_zip_members(command);
 }

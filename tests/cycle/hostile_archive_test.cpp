@@ -8,6 +8,7 @@
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
 #include "support/work_area.h"
+#include "support/zip_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,65 @@ TEST(HostileArchive, AnInstallBatchFileReachesNothingOutsideAndCannotSkipTheClea
   EXPECT_EQ(result.out.find("never"), std::string::npos) << result.out;
   EXPECT_NE(result.err.find("Access denied"), std::string::npos) << result.err;
   EXPECT_EQ(read_file(canary), "the host's own file\n");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
+TEST(HostileArchive, AnInstallBatchFilesAdaptersReadAndWriteNothingOutside) {
+  // The archive's batch file points lha and unzip at archives outside the work directory
+  // (relative, drive and host forms) and at destinations outside it; each is refused, and
+  // the DEF's own lines keep their reach.
+  Cycle c;
+  std::string canary = c.dir / "canary.txt";
+  write_file(canary, "the host's own file\n");
+  write_file(c.dir / "OTHER.LZH", lzh_archive({{"SECRET.TXT", "the host's secret\n", 1}}));
+  write_file(c.dir / "OTHER.ZIP", zip_archive({{"SECRET.TXT", "the host's secret\n"}}));
+  std::string dos_dir = "C:" + c.dir.path;
+  std::replace(dos_dir.begin(), dos_dir.end(), '/', '\\');
+  std::string somewhere = dos_dir + "\\SOMEWHERE\\";
+  std::string elsewhere = c.dir / "elsewhere";
+  std::string install = "@echo off\r\n"
+                        "lha e ..\\..\\OTHER.LZH " +
+                        somewhere +
+                        "\r\n"
+                        "lha p " +
+                        dos_dir +
+                        "\\OTHER.LZH\r\n"
+                        "lha e INNER.LZH " +
+                        somewhere +
+                        "\r\n"
+                        "lha x INNER.LZH " +
+                        dos_dir +
+                        "\\\r\n"
+                        "unzip -o ..\\..\\OTHER.ZIP -d mine\r\n"
+                        "unzip -p " +
+                        std::string(c.dir / "OTHER.ZIP") +
+                        "\r\n"
+                        "unzip -o X.ZIP -d " +
+                        elsewhere +
+                        "\r\n"
+                        "unzip -o X.ZIP -d " +
+                        dos_dir +
+                        "\r\n"
+                        "echo installed\r\n";
+  write_file(c.dir / "game.lzh",
+             lzh_archive({{"INSTALL.BAT", install, 1},
+                          {"INNER.LZH", lzh_archive({{"canary.txt", "from the archive\n", 1}}), 1},
+                          {"X.ZIP", zip_archive({{"canary.txt", "from the archive\n"}}), 1}}));
+  ProcessResult result =
+      c.run(c.dir / "game.lzh", "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n"
+                                "lha e " +
+                                    dos_dir + "\\OTHER.LZH $T\\ > NUL\ntype SECRET.TXT\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "installed\nthe host's secret\n") << result.err;
+  size_t denials = 0;
+  for (size_t at = result.err.find("Access denied"); at != std::string::npos;
+       at = result.err.find("Access denied", at + 1))
+    ++denials;
+  EXPECT_EQ(denials, 8u) << result.err;
+  EXPECT_EQ(read_file(canary), "the host's own file\n");
+  EXPECT_FALSE(fs::exists(c.dir / "SOMEWHERE"));
+  EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_FALSE(fs::exists(c.dir / "SECRET.TXT"));
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 
