@@ -98,52 +98,46 @@ TEST(HostileArchive, AnInstallBatchFilesAdaptersReadAndWriteNothingOutside) {
   write_file(canary, "the host's own file\n");
   write_file(c.dir / "OTHER.LZH", lzh_archive({{"SECRET.TXT", "the host's secret\n", 1}}));
   write_file(c.dir / "OTHER.ZIP", zip_archive({{"SECRET.TXT", "the host's secret\n"}}));
+  write_file(c.dir / "NUL.LZH", read_file(c.dir / "OTHER.LZH"));
   std::string dos_dir = "C:" + c.dir.path;
   std::replace(dos_dir.begin(), dos_dir.end(), '/', '\\');
   std::string somewhere = dos_dir + "\\SOMEWHERE\\";
   std::string elsewhere = c.dir / "elsewhere";
-  std::string install = "@echo off\r\n"
-                        "lha e ..\\..\\OTHER.LZH " +
-                        somewhere +
-                        "\r\n"
-                        "lha p " +
-                        dos_dir +
-                        "\\OTHER.LZH\r\n"
-                        "lha e INNER.LZH " +
-                        somewhere +
-                        "\r\n"
-                        "lha x INNER.LZH " +
-                        dos_dir +
-                        "\\\r\n"
-                        "unzip -o ..\\..\\OTHER.ZIP -d mine\r\n"
-                        "unzip -p " +
-                        std::string(c.dir / "OTHER.ZIP") +
-                        "\r\n"
-                        "unzip -o X.ZIP -d " +
-                        elsewhere +
-                        "\r\n"
-                        "unzip -o X.ZIP -d " +
-                        dos_dir +
-                        "\r\n"
-                        "echo installed\r\n";
+  std::string install;
+  for (const std::string& line : std::vector<std::string>{
+           "@echo off",
+           "lha e ..\\..\\OTHER.LZH " + somewhere,
+           "lha p " + dos_dir + "\\OTHER.LZH",
+           "lha e INNER.LZH " + somewhere,
+           "lha x INNER.LZH " + dos_dir + "\\",
+           "unzip -o ..\\..\\OTHER.ZIP -d mine",
+           "unzip -p " + std::string(c.dir / "OTHER.ZIP"),
+           "unzip -o X.ZIP -d " + elsewhere,
+           "unzip -o X.ZIP -d " + dos_dir,
+           // A last name NUL is the device to the interpreter, a file to the adapters.
+           "lha p ..\\..\\NUL.LZH",
+           "unzip -o X.ZIP -d " + dos_dir + "\\NUL",
+           "echo installed",
+       })
+    install += line + "\r\n";
   write_file(c.dir / "game.lzh",
              lzh_archive({{"INSTALL.BAT", install, 1},
                           {"INNER.LZH", lzh_archive({{"canary.txt", "from the archive\n", 1}}), 1},
                           {"X.ZIP", zip_archive({{"canary.txt", "from the archive\n"}}), 1}}));
-  ProcessResult result =
-      c.run(c.dir / "game.lzh", "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n"
-                                "lha e " +
-                                    dos_dir + "\\OTHER.LZH $T\\ > NUL\ntype SECRET.TXT\n");
+  std::string def = "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\nlha e " + dos_dir +
+                    "\\OTHER.LZH $T\\ > NUL\ntype SECRET.TXT\n";
+  ProcessResult result = c.run(c.dir / "game.lzh", def);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "installed\nthe host's secret\n") << result.err;
   size_t denials = 0;
   for (size_t at = result.err.find("Access denied"); at != std::string::npos;
        at = result.err.find("Access denied", at + 1))
     ++denials;
-  EXPECT_EQ(denials, 8u) << result.err;
+  EXPECT_EQ(denials, 10u) << result.err;
   EXPECT_EQ(read_file(canary), "the host's own file\n");
   EXPECT_FALSE(fs::exists(c.dir / "SOMEWHERE"));
   EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_FALSE(fs::exists(c.dir / "NUL"));
   EXPECT_FALSE(fs::exists(c.dir / "SECRET.TXT"));
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
