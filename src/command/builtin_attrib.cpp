@@ -8,6 +8,7 @@
 #include "command/interpreter_output.h"
 #include "command/reach.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/unpacked_links.h"
@@ -35,27 +36,30 @@ int run_attrib(CommandState&, const CommandName& command) {
     print_message("Access denied");
     return 1;
   }
+  // Each file found is changed or shown as the entry of the directory searched.
   std::string pattern = pattern_for_path(path);
   std::string directory = split_dos_name(pattern).directory;
-  std::vector<std::string> names = matching_names(pattern, search_attribute_files);
-  if (names.empty()) {
+  FileSearch found = found_entries(pattern, search_attribute_files);
+  if (found.names.empty()) {
     print_message("File not found - " + path);
     return 1;
   }
+  std::string full_directory = full_dos_path(directory.empty() ? "." : directory);
+  if (!full_directory.empty() && full_directory.back() != '\\' && full_directory.back() != '/')
+    full_directory += full_directory[0] == '/' ? "/" : "\\";
   int result = 0;
   std::string listing;
-  for (const std::string& name : names) {
-    std::string file = directory + name;
+  for (const std::string& name : found.names) {
     if (read_only) {
-      if (!set_read_only(file, *read_only)) {
-        print_message("Access denied - " + file);
+      if (!set_found_read_only(found, name, *read_only)) {
+        print_message("Access denied - " + shown_name(directory + name));
         result = 1;
       }
       continue;
     }
-    std::optional<bool> shown = file_is_read_only(file);
-    listing +=
-        std::string(shown && *shown ? "     R     " : "           ") + full_dos_path(file) + "\n";
+    std::optional<bool> shown = found_file_is_read_only(found, name);
+    listing += std::string(shown && *shown ? "     R     " : "           ") +
+               shown_name(full_directory + name) + "\n";
   }
   print_text(listing);
   return result;

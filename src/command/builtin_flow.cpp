@@ -46,7 +46,7 @@ bool file_exists(const std::string& path) {
   if (outside_reach(path))
     return false;
   if (has_wildcards(split_dos_name(path).name))
-    return !matching_names(path, search_attribute_files).empty();
+    return !found_entries(path, search_attribute_files).names.empty();
   HostPath host = translate_path(path);
   if (!host.valid)
     return false;
@@ -152,6 +152,8 @@ int run_for(CommandState& state, const CommandName& command) {
     }
     if (outside_reach(item))
       continue;
+    // The names go into a command line as text, where a '\\' or a leading "D:" in a name
+    // would lead elsewhere: matching_names leaves such names out.
     std::string directory = split_dos_name(item).directory;
     for (const std::string& name : matching_names(item, search_attribute_files))
       items.push_back(directory + name);

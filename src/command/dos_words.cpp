@@ -54,6 +54,12 @@ bool holds_separator(const std::string& name) {
   return false;
 }
 
+bool reads_as_path(const std::string& name) {
+  return holds_separator(name) ||
+         (name.size() >= 2 && name[1] == ':' && is_ascii_alphanumeric(name[0]) &&
+          !(name[0] >= '0' && name[0] <= '9'));
+}
+
 bool ends_with_ignoring_case(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
          equals_ignoring_case(text.substr(text.size() - suffix.size()), suffix);

@@ -23,6 +23,10 @@ bool has_wildcards(const std::string& name);
 // A name as found on disk that a DOS path cannot address (it holds a separator).
 bool holds_separator(const std::string& name);
 
+// A name as found on disk that a DOS path reads as more than that name: it holds a
+// separator, or it starts with a drive ("D:X.TXT" is X.TXT in the current directory of D:).
+bool reads_as_path(const std::string& name);
+
 // `text` ends with `suffix`, ASCII case ignored.
 bool ends_with_ignoring_case(const std::string& text, const std::string& suffix);
 

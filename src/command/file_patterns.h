@@ -1,5 +1,5 @@
 #pragma once
-// The files a DOS pattern names, for DIR, COPY and DEL.
+// The files a DOS pattern names, for the built-ins that act on files.
 #include <string>
 #include <vector>
 
@@ -9,8 +9,9 @@
 // drive alone) means every name in it ("\*.*" added); anything else stays as written.
 std::string pattern_for_path(const std::string& path);
 
-// The names that `pattern` finds (file search with `attributes`), in order. Names that a
-// DOS path cannot address (they hold a separator) are left out.
+// The names that `pattern` finds (file search with `attributes`), in order, for FOR, which
+// hands them on as DOS paths in the text of a command: names that a DOS path would read as
+// more than a name (reads_as_path) are left out.
 std::vector<std::string> matching_names(const std::string& pattern, int attributes);
 
 // The search for `pattern` with every name it found (`names`), its directory held open:

@@ -181,20 +181,19 @@ bool delete_file(const std::string& dos_path) {
   return unlink(host_path.c_str()) == 0;
 }
 
-std::optional<bool> file_is_read_only(const std::string& dos_path) {
-  std::string host_path;
+namespace {
+
+// Whether the regular file `path` names below the directory `directory` (AT_FDCWD: a
+// path of its own) is read-only; a link is not followed.
+std::optional<bool> read_only_at(int directory, const std::string& path) {
   struct stat info;
-  if (!changeable_path(dos_path, host_path) || lstat(host_path.c_str(), &info) != 0 ||
-      !S_ISREG(info.st_mode))
+  if (fstatat(directory, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
   return (info.st_mode & 0222) == 0;
 }
 
-bool set_read_only(const std::string& dos_path, bool read_only) {
-  std::string host_path;
-  if (!changeable_path(dos_path, host_path))
-    return false;
-  int file = open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool set_read_only_at(int directory, const std::string& path, bool read_only) {
+  int file = openat(directory, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (file < 0)
     return false;
   struct stat info;
@@ -203,6 +202,31 @@ bool set_read_only(const std::string& dos_path, bool read_only) {
                                         : info.st_mode | S_IWUSR) == 0;
   close(file);
   return changed;
+}
+
+} // namespace
+
+std::optional<bool> file_is_read_only(const std::string& dos_path) {
+  std::string host_path;
+  if (!changeable_path(dos_path, host_path))
+    return std::nullopt;
+  return read_only_at(AT_FDCWD, host_path);
+}
+
+bool set_read_only(const std::string& dos_path, bool read_only) {
+  std::string host_path;
+  return changeable_path(dos_path, host_path) && set_read_only_at(AT_FDCWD, host_path, read_only);
+}
+
+std::optional<bool> found_file_is_read_only(const FileSearch& search, const std::string& name) {
+  if (!search.directory.is_open())
+    return std::nullopt;
+  return read_only_at(search.directory.descriptor(), name);
+}
+
+bool set_found_read_only(const FileSearch& search, const std::string& name, bool read_only) {
+  return search.directory.is_open() &&
+         set_read_only_at(search.directory.descriptor(), name, read_only);
 }
 
 bool wildcard_matches(const std::string& pattern, const std::string& name) {

@@ -177,6 +177,9 @@ FileHandle open_found_file(const FileSearch& search, const std::string& name);
 // that name is never replaced.
 bool rename_found_entry(const FileSearch& search, const std::string& name,
                         const std::string& new_name);
+// file_is_read_only and set_read_only for the found entry `name`.
+std::optional<bool> found_file_is_read_only(const FileSearch& search, const std::string& name);
+bool set_found_read_only(const FileSearch& search, const std::string& name, bool read_only);
 // Moves the found entry `name` to the host path `target` (its directory as the path names
 // it); an existing entry there is never replaced.
 bool move_found_entry(const FileSearch& search, const std::string& name, const std::string& target);
