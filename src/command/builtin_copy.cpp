@@ -157,6 +157,17 @@ int combine_files(const CopyRequest& request, const std::vector<SourceFile>& fil
   return 0;
 }
 
+// "COPY NUL NAME" makes an empty file, as batch files create one; into a directory or to a
+// wildcard name there is nothing to name it by.
+int copy_null_device(const HostPath& target_host, bool names_one_file) {
+  if (!names_one_file)
+    return copy_failed("File not found");
+  if (target_host.device == DosDevice::none && !write_host_file(target_host.path, ""))
+    return copy_failed("File creation error");
+  print_text(copied_line(1));
+  return 0;
+}
+
 } // namespace
 
 int run_copy(CommandState&, const CommandName& command) {
@@ -180,7 +191,10 @@ int run_copy(CommandState&, const CommandName& command) {
     for (SourceFile& file : source_files(source))
       files.push_back(std::move(file));
   }
-  if (files.empty())
+  bool from_null_device =
+      request.sources.size() == 1 &&
+      translate_source_path(request.sources[0]).device == DosDevice::null_device;
+  if (files.empty() && !from_null_device)
     return copy_failed("File not found");
   bool combine = request.sources.size() > 1;
   // "COPY A+B" joins into the first source.
@@ -200,6 +214,9 @@ int run_copy(CommandState&, const CommandName& command) {
   // Nothing is written through an unpacked link: not into a linked directory, nor below one.
   if (passes_through_unpacked_link(into_directory && !target.empty() ? target + "\\" : target))
     return copy_failed("Access denied");
+  if (from_null_device)
+    return copy_null_device(target_host,
+                            !into_directory && !has_wildcards(split_dos_name(target).name));
   if (combine) {
     std::string destination =
         destination_for(files[0].host_path, target, target_host, into_directory);
