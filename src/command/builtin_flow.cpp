@@ -152,8 +152,8 @@ int run_for(CommandState& state, const CommandName& command) {
     }
     if (outside_reach(item))
       continue;
-    // The names go into a command line as text, where a '\\' or a leading "D:" in a name
-    // would lead elsewhere: matching_names leaves such names out.
+    // The names go into a command line as text, where a '\\', a drive or a blank in a name
+    // could lead elsewhere: matching_names leaves such names out.
     std::string directory = split_dos_name(item).directory;
     for (const std::string& name : matching_names(item, search_attribute_files))
       items.push_back(directory + name);

@@ -54,10 +54,9 @@ bool holds_separator(const std::string& name) {
   return false;
 }
 
-bool reads_as_path(const std::string& name) {
-  return holds_separator(name) ||
-         (name.size() >= 2 && name[1] == ':' && is_ascii_alphanumeric(name[0]) &&
-          !(name[0] >= '0' && name[0] <= '9'));
+bool reads_as_more_than_a_name(const std::string& name) {
+  return holds_separator(name) || needs_interpreter_quotes(name) ||
+         name.find_first_of(":+\"") != std::string::npos;
 }
 
 bool ends_with_ignoring_case(const std::string& text, const std::string& suffix) {

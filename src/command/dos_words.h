@@ -23,9 +23,11 @@ bool has_wildcards(const std::string& name);
 // A name as found on disk that a DOS path cannot address (it holds a separator).
 bool holds_separator(const std::string& name);
 
-// A name as found on disk that a DOS path reads as more than that name: it holds a
-// separator, or it starts with a drive ("D:X.TXT" is X.TXT in the current directory of D:).
-bool reads_as_path(const std::string& name);
+// A name as found on disk that a command line would read as more than that one name: it
+// holds a separator or a ':' (a drive: "D:X.TXT" is X.TXT in the current directory of D:),
+// or a byte that ends a word (needs_interpreter_quotes), joins COPY's sources ('+') or
+// quotes ('"'), so that a word cut from it could name a path ("A .. .DAT" holds "..").
+bool reads_as_more_than_a_name(const std::string& name);
 
 // `text` ends with `suffix`, ASCII case ignored.
 bool ends_with_ignoring_case(const std::string& text, const std::string& suffix);

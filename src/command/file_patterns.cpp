@@ -22,7 +22,7 @@ std::vector<std::string> matching_names(const std::string& pattern, int attribut
   std::string found;
   bool more = find_first(search, pattern, attributes, found);
   while (more) {
-    if (!reads_as_path(found))
+    if (!reads_as_more_than_a_name(found))
       names.push_back(found);
     more = find_next(search, found);
   }

@@ -10,8 +10,8 @@
 std::string pattern_for_path(const std::string& path);
 
 // The names that `pattern` finds (file search with `attributes`), in order, for FOR, which
-// hands them on as DOS paths in the text of a command: names that a DOS path would read as
-// more than a name (reads_as_path) are left out.
+// hands them on in the text of a command: names that a command line would read as more
+// than one name (reads_as_more_than_a_name) are left out.
 std::vector<std::string> matching_names(const std::string& pattern, int attributes);
 
 // The search for `pattern` with every name it found (`names`), its directory held open:
