@@ -76,9 +76,10 @@ size_t word_end(const std::string& line, size_t from) {
   return i;
 }
 
-// An "lha e ARCHIVE DEST\ ..." line for the ZIP archiver: the destination word moves to
-// the end of the line behind " -d ". The archive word starts at index 6. What moves is
-// the first occurrence of the word's text, wherever it stands.
+// The ZIP archiver takes its destination behind "-d", so the directory word of an
+// "lha e ARCHIVE DEST\ ..." line moves to the end. The words are counted from index 6, as
+// the line is meant to begin with "lha e "; the text removed is the first occurrence of
+// the directory word, even one inside the archive word.
 void move_destination_word(MarkedLine& line) {
   const std::string& text = line.text;
   size_t archive_end = word_end(text, 6);

@@ -83,9 +83,8 @@ bool read_past_comments(RunState& state, std::string& line) {
   }
 }
 
-// Cuts the entries of an extension line: three characters at positions 4k + 1 to 4k + 3
-// for as long as position 4k holds ','. An entry cut by the end of the line keeps what
-// the line has.
+// Cuts an extension line ("*lzh,zip,exe") into its entries: three characters each after
+// the '*', one ',' between them; an entry cut short by the end of the line keeps the rest.
 void cut_entries(const std::string& line, std::vector<std::string>& entries) {
   size_t k = 0;
   do {

@@ -9,8 +9,7 @@
 // Deletes every space (code 32) from the text; tabs and other white space stay.
 void remove_spaces(std::string& text);
 
-// Reads the header from the DEF file's first line through the closing line: sets
-// `work_dir`, `archiver`, `silent_mode` and the extension table's capacity, entries and
-// counts, and returns the number of entries declared. On a format error (the end of the
-// file before a closing line) sets `error` to FatalError::def_format.
+// Reads the header through its closing line into the run's options and extension table;
+// returns the number of entries declared. A file that ends before its closing line sets
+// `error` to FatalError::def_format.
 int parse_def_header(RunState& state, FatalError& error);
