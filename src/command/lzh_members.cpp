@@ -117,6 +117,18 @@ bool decompress(LHAReader* reader, const LzhMember& member, const MemberSink& si
   return true;
 }
 
+// True when the file begins as a member header does (a method "-l..-" after the two
+// size bytes). liblhasa finding no member there means the header is damaged; a file that
+// begins otherwise and holds nothing liblhasa finds (an empty archive, a self-extractor
+// of an unknown kind) is read as an archive without members, as the lhasa program reads it.
+bool begins_with_member_header(BinaryReader& file) {
+  seek_binary_reader(file, 0);
+  std::string start;
+  for (int byte = 0; start.size() < 7 && (byte = read_byte(file)) >= 0;)
+    start += static_cast<char>(byte);
+  return start.size() == 7 && start.compare(2, 2, "-l") == 0 && start[6] == '-';
+}
+
 } // namespace
 
 LzhArchiveStatus for_each_lzh_member(
@@ -161,6 +173,8 @@ LzhArchiveStatus for_each_lzh_member(
     if (read_byte(archive.file) != 0)
       status = LzhArchiveStatus::damaged;
   }
+  if (!any_header && begins_with_member_header(archive.file))
+    status = LzhArchiveStatus::damaged;
   close_binary_reader(archive.file);
   return status;
 }

@@ -256,6 +256,18 @@ TEST_F(AdapterTest, LhaDamagedMembersFailAloneWithAReason) {
     EXPECT_EQ(listed.err, "lha: header.lzh: a member header is damaged\n");
     EXPECT_EQ(files_below(work + "/first"), std::vector<std::string>{"FIRST.TXT"});
   }
+  // The first header damaged (its checksum no longer fits): no member is read, and the
+  // run still says so rather than succeed with nothing.
+  std::string first = lzh_archive({{"FIRST.TXT", "1", 1}, {"NEXT.TXT", "2", 1}});
+  first[1] = static_cast<char>(first[1] + 1);
+  write_file(work + "/first.lzh", first);
+  for (const char* line : {"lha x first.lzh none\\", "lha l first.lzh"}) {
+    ProcessResult damaged = run_command({line});
+    EXPECT_NE(damaged.exit_code, 0) << line;
+    EXPECT_NE(damaged.err.find("lha: first.lzh: a member header is damaged"), std::string::npos)
+        << line << damaged.err;
+  }
+  EXPECT_TRUE(files_below(work + "/none").empty());
   ProcessResult missing = run_command({"lha x missing.lzh"});
   EXPECT_EQ(missing.err, "lha: cannot open missing.lzh\n");
   EXPECT_NE(missing.exit_code, 0);
