@@ -130,7 +130,7 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
     return;
   }
   std::vector<std::string> words = split_words(command.argument);
-  if (reach_is_confined() && program_words_outside_reach(program.host_path, words)) {
+  if (reach_is_confined() && refused_within_reach(program.host_path, words)) {
     state.errorlevel = 1;
     return;
   }

@@ -31,9 +31,10 @@ bool file_outside_reach(const std::string& dos_path) {
   return denied();
 }
 
-bool program_words_outside_reach(const std::string& host_path,
-                                 const std::vector<std::string>& words) {
+bool refused_within_reach(const std::string& host_path, const std::vector<std::string>& words) {
   std::string name = split_host_name(host_path).name;
+  if (equals_ignoring_case(name, "morvide"))
+    return denied();
   for (const char* keeps_own_reach : {"find", "sort", "more", "choice", "mvcommand"}) {
     if (equals_ignoring_case(name, keeps_own_reach))
       return false;

@@ -13,13 +13,14 @@
 // True, after "Access denied", when the DOS path lies outside the reach.
 bool outside_reach(const std::string& dos_path);
 
-// True, after "Access denied", when a confined batch file would start a program of ours
-// that acts on the paths it is given (the adapters, morvide, morvide-check) with a word
-// naming a path outside the reach. The toolbox and the interpreter check each path they
-// open themselves and take some words as text (FIND's string, CHOICE's prompt), so their
-// words pass.
-bool program_words_outside_reach(const std::string& host_path,
-                                 const std::vector<std::string>& words);
+// True, after "Access denied", when a confined batch file may not start this program of
+// ours with these words. morvide never: its generation and clean-up runs belong to the DEF
+// file's own lines (one started here would leave its work directory behind, its batch file
+// lying outside the reach). The adapters and morvide-check act on the paths they are given
+// and keep no reach of their own: not with a word naming a path outside it. The toolbox and
+// the interpreter check each path they open themselves and take some words as text (FIND's
+// string, CHOICE's prompt), so their words pass.
+bool refused_within_reach(const std::string& host_path, const std::vector<std::string>& words);
 
 // The same for a DOS path taken as a file, never a device, as the adapters open their
 // archive and destination (so "C:\TMP\NUL" is a directory there, which the word check

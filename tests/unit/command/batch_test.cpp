@@ -580,8 +580,8 @@ TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
 }
 
 TEST_F(CommandTest, ArchiveBatchFileReachesNoFurtherThroughOurPrograms) {
-  // The adapters and morvide act on the paths they are given: started by an archive's
-  // batch file, a word outside the reach stops them; within it they work as before.
+  // The adapters act on the paths they are given: started by an archive's batch file, a
+  // word outside the reach stops them; within it they work as before. morvide never runs.
   env["MORVIDE_DRIVES"] = "D=" + d_root;
   env["MORVIDE_WORK_DIR"] = work + "/$mvtmp1$";
   std::string keep = make_file("keep.txt", "precious");
@@ -589,18 +589,20 @@ TEST_F(CommandTest, ArchiveBatchFileReachesNoFurtherThroughOurPrograms) {
   write_file(root + "/OUT.ZIP", zip_archive({{"B.TXT", "b"}}));
   make_dir("c/work/$mvtmp1$");
   write_file(work + "/$mvtmp1$/IN.LZH", lzh_archive({{"C.TXT", "c"}}));
+  write_file(work + "/$mvtmp1$/IN.DEF", "*txt\r\n\r\n#***\r\necho run\r\n");
   std::string install;
   for (const std::string& line : std::vector<std::string>{
            "@echo off", "morvide /d " + keep, "if errorlevel 1 echo refused",
            "lha e " + root + "/OUT.LZH", "unzip " + root + "/OUT.ZIP", "lha e IN.LZH " + root + "/",
-           "unzip -o IN.LZH -d ..\\made", "lha e IN.LZH > NUL"})
+           "unzip -o IN.LZH -d ..\\made", "morvide IN.LZH IN.DEF", "lha e IN.LZH > NUL"})
     install += line + "\r\n";
   write_file(work + "/$mvtmp1$/INSTALL.BAT", install);
   ProcessResult result = run_batch({"@echo off", "cd $mvtmp1$", "call install.bat"});
   EXPECT_EQ(result.out, "refused\n") << result.err;
   EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
-                        "Access denied\n");
+                        "Access denied\nAccess denied\n");
   EXPECT_EQ(read_file(keep), "precious");
+  EXPECT_FALSE(path_exists(root + "/$mvtmp1$.bat")); // no generation run from the archive
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/A.TXT"));
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/B.TXT"));
   EXPECT_FALSE(path_exists(root + "/C.TXT"));
