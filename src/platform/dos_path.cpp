@@ -17,12 +17,14 @@ bool is_sjis_lead_byte(unsigned char byte) {
 }
 
 // Marks every byte of `text` that separates: '\' or '/', not the second byte of a
-// Shift-JIS pair (pairs only count in text that is not valid UTF-8).
+// Shift-JIS pair (pairs only count in text that is not valid UTF-8). A '/' always
+// separates: no host name can hold it, so after a lead byte it is no second byte.
 std::vector<bool> separator_map(const std::string& text) {
   std::vector<bool> separates(text.size(), false);
   bool pairs = !is_valid_utf8(text);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (pairs && is_sjis_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+    if (pairs && is_sjis_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+        text[i + 1] != '/') {
       ++i;
       continue;
     }

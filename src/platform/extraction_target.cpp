@@ -34,14 +34,25 @@ FileHandle open_or_make_directory(const FileHandle& parent, const std::string& n
   return directory;
 }
 
+// One entry of a directory: a component holding '/' would be resolved by the host as
+// several, following links on its way, and "." or ".." would leave its place.
+bool is_one_entry(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 // The directory that holds the last component, its parents made as needed (or only
 // looked up, when `make` is not set).
 FileHandle open_parent(const ExtractionTarget& target, const std::vector<std::string>& components,
                        bool make, std::string& reason) {
   FileHandle directory(dup(target.directory.descriptor()));
-  for (size_t i = 0; directory.is_open() && i + 1 < components.size(); ++i)
+  for (size_t i = 0; directory.is_open() && i + 1 < components.size(); ++i) {
+    if (!is_one_entry(components[i])) {
+      reason = "a directory name the host would not read as one name";
+      return FileHandle();
+    }
     directory = make ? open_or_make_directory(directory, components[i], reason)
                      : open_directory_entry(directory, components[i]);
+  }
   return directory;
 }
 
@@ -74,7 +85,7 @@ bool make_member_directories(const ExtractionTarget& target,
 
 bool member_place_taken(const ExtractionTarget& target,
                         const std::vector<std::string>& components) {
-  if (components.empty())
+  if (components.empty() || !is_one_entry(components.back()))
     return false;
   std::string reason;
   FileHandle directory = open_parent(target, components, false, reason);
@@ -93,6 +104,10 @@ bool create_member_file(const ExtractionTarget& target, const std::vector<std::s
                         bool replace, MemberFile& file, std::string& reason) {
   if (components.empty()) {
     reason = "the name is empty";
+    return false;
+  }
+  if (!is_one_entry(components.back())) {
+    reason = "a name the host would not read as one name";
     return false;
   }
   file.directory = open_parent(target, components, true, reason);

@@ -499,14 +499,38 @@ TEST_F(AdapterTest, UnzipNeverWritesThroughALinkAlreadyThere) {
   make_dir("c/work/out");
   std::filesystem::create_directory_symlink(root + "/outside", work + "/out/lnk");
   std::filesystem::create_symlink(root + "/outside/file.txt", work + "/out/file.txt");
-  write_file(work + "/through.zip", zip_archive({{"lnk/EVIL.TXT", "evil"}, {"file.txt", "evil"}}));
+  // A link with a UTF-8 name whose last byte reads as a Shift-JIS first byte: the '/'
+  // after it still separates, so "..": refused, not opened through the link.
+  std::filesystem::create_directory_symlink(root + "/outside", work + "/out/\xe3\x81\x82");
+  write_file(work + "/through.zip", zip_archive({{"lnk/EVIL.TXT", "evil"},
+                                                 {"file.txt", "evil"},
+                                                 {"\xe3\x81\x82/../EVIL\xff.TXT", "evil"}}));
   ProcessResult result = run_command({"unzip -qo through.zip -d out"});
   EXPECT_NE(result.exit_code, 0);
   EXPECT_NE(result.err.find("lnk/EVIL.TXT"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("EVIL\xff.TXT: skipped"), std::string::npos) << result.err;
   EXPECT_TRUE(directory_names(root + "/outside").empty());
   // -o replaced the link itself by a file; its target was never written.
   EXPECT_EQ(read_file(work + "/out/file.txt"), "evil");
   EXPECT_FALSE(std::filesystem::is_symlink(work + "/out/file.txt"));
+}
+
+TEST_F(AdapterTest, LhaNeverWritesThroughALinkAlreadyThere) {
+  make_dir("outside");
+  make_dir("c/work/out");
+  std::filesystem::create_directory_symlink(root + "/outside", work + "/out/lnk");
+  std::filesystem::create_directory_symlink(root + "/outside", work + "/out/\xe3\x81\x82");
+  write_file(work + "/through.lzh", lzh_archive({{"lnk\\EVIL.TXT", "evil", 0},
+                                                 {"\xe3\x81\x82/../EVIL\x80.TXT", "evil", 1},
+                                                 {"\xe3\x81\x82\\..\\EVIL\x81.TXT", "evil", 2}}));
+  ProcessResult result = run_command({"lha x through.lzh out\\"});
+  EXPECT_NE(result.exit_code, 0);
+  for (const char* name : {"EVIL.TXT: ", "EVIL\x80.TXT: skipped"})
+    EXPECT_NE(result.err.find(name), std::string::npos) << name << "\n" << result.err;
+  EXPECT_TRUE(directory_names(root + "/outside").empty());
+  // 0x82 0x5C is one Shift-JIS character: "\xe3\x81\x82\\.." is a name of its own, made
+  // below the destination.
+  EXPECT_EQ(read_file(work + "/out/\xe3\x81\x82\\../EVIL\x81.TXT"), "evil");
 }
 
 TEST_F(AdapterTest, UnzipPermissionsNeverComeFromTheArchive) {

@@ -21,6 +21,9 @@ TEST(SjisRule, LeadBytesAndSeparators) {
   EXPECT_FALSE(is_sjis_lead_at(utf8, 0));
   EXPECT_EQ(split_path_components(utf8), (std::vector<std::string>{"\xE3\x81\x81", "x"}));
   EXPECT_EQ(split_path_components("\\a//b\\"), (std::vector<std::string>{"a", "b"}));
+  // A '/' after a lead byte still separates: no host name holds it.
+  EXPECT_EQ(split_path_components("\x83/..\\x\xff"),
+            (std::vector<std::string>{"\x83", "..", "x\xff"}));
 }
 
 TEST(SjisRule, Utf8Validity) {
