@@ -18,6 +18,7 @@ namespace {
 
 constexpr char ctrl_z = 0x1A;
 constexpr size_t buffer_size = 64 * 1024;
+constexpr size_t first_read_size = 4 * 1024;
 
 // Reads what the file gives, up to `count` bytes at `offset`; 0 at the end or on a
 // failure, as a buffered read would end there.
@@ -502,9 +503,12 @@ int refill_and_read_byte(BinaryReader& reader) {
   if (!reader.file.is_open())
     return -1;
   if (reader.buffer_pos >= reader.buffer_used) {
+    // Right after opening or a seek, one small block: the member walk seeks over each
+    // member's data and reads only its header, so a full buffer there would read most of
+    // an archive of large members. Reads that go on sequentially fill the whole buffer.
+    const size_t wanted = reader.buffer_used == 0 ? first_read_size : reader.buffer.size();
     reader.buffer_start += reader.buffer_used;
-    reader.buffer_used =
-        read_at(reader.file, reader.buffer.data(), reader.buffer.size(), reader.buffer_start);
+    reader.buffer_used = read_at(reader.file, reader.buffer.data(), wanted, reader.buffer_start);
     reader.buffer_pos = 0;
     if (reader.buffer_used == 0)
       return -1;
