@@ -3,18 +3,23 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 
+namespace {
+
+// `text` with each of its separators as '/'; a Shift-JIS second byte '\' stays.
+std::string with_slash_separators(const std::string& text) {
+  std::string slashed = text;
+  for (size_t i = 0; i < slashed.size(); ++i) {
+    if (is_separator_at(text, i))
+      slashed[i] = '/';
+  }
+  return slashed;
+}
+
+} // namespace
+
 bool member_pattern_matches(const std::string& pattern, const std::string& member) {
-  std::string host_pattern = pattern;
-  for (size_t i = 0; i < host_pattern.size(); ++i) {
-    if (is_separator_at(pattern, i))
-      host_pattern[i] = '/';
-  }
-  std::string name = member;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (is_separator_at(member, i))
-      name[i] = '/';
-  }
+  std::string name = with_slash_separators(member);
   if (name.size() > 1 && name.back() == '/')
     name.pop_back();
-  return wildcard_matches(host_pattern, name);
+  return wildcard_matches(with_slash_separators(pattern), name);
 }
