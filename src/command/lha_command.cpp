@@ -38,11 +38,5 @@ LhaCommand parse_lha_command(const std::vector<std::string>& words) {
 }
 
 bool lha_command_selects(const LhaCommand& command, const std::string& name) {
-  if (command.patterns.empty())
-    return true;
-  for (const std::string& pattern : command.patterns) {
-    if (member_pattern_matches(pattern, name))
-      return true;
-  }
-  return false;
+  return command.patterns.empty() || any_member_pattern_matches(command.patterns, name);
 }

@@ -23,3 +23,12 @@ bool member_pattern_matches(const std::string& pattern, const std::string& membe
     name.pop_back();
   return wildcard_matches(with_slash_separators(pattern), name);
 }
+
+bool any_member_pattern_matches(const std::vector<std::string>& patterns,
+                                const std::string& member) {
+  for (const std::string& pattern : patterns) {
+    if (member_pattern_matches(pattern, member))
+      return true;
+  }
+  return false;
+}

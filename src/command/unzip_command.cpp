@@ -48,12 +48,6 @@ UnzipCommand parse_unzip_command(const std::vector<std::string>& words) {
 }
 
 bool command_selects(const UnzipCommand& command, const std::string& name) {
-  auto matches = [&name](const std::vector<std::string>& patterns) {
-    for (const std::string& pattern : patterns) {
-      if (member_pattern_matches(pattern, name))
-        return true;
-    }
-    return false;
-  };
-  return (command.selection.empty() || matches(command.selection)) && !matches(command.exclusions);
+  return (command.selection.empty() || any_member_pattern_matches(command.selection, name)) &&
+         !any_member_pattern_matches(command.exclusions, name);
 }
