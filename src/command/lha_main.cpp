@@ -87,24 +87,9 @@ int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
   return 0;
 }
 
-int test_members(const LhaCommand& command, LzhArchiveStatus& status) {
-  int exit_code = 0;
-  status = for_each_lzh_member(
-      command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
-        if (!lha_command_selects(command, member.name) || member.kind != MemberKind::file)
-          return;
-        std::string reason;
-        if (produce([](const char*, size_t) { return true; }, reason)) {
-          print_text(shown_name(member.name) + "  - Tested\n");
-        } else {
-          print_message("lha: " + shown_name(member.name) + ": " + reason);
-          exit_code = 1;
-        }
-      });
-  return exit_code;
-}
-
-int print_members(const LhaCommand& command, LzhArchiveStatus& status) {
+// "t" checks each selected file member's data, "p" writes it to standard output.
+int pass_members(const LhaCommand& command, LzhArchiveStatus& status) {
+  const bool prints = command.command == 'p';
   int exit_code = 0;
   status = for_each_lzh_member(
       command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
@@ -113,8 +98,9 @@ int print_members(const LhaCommand& command, LzhArchiveStatus& status) {
         std::string data;
         std::string reason;
         if (!produce(
-                [&data](const char* bytes, size_t count) {
-                  data.append(bytes, count);
+                [&](const char* bytes, size_t count) {
+                  if (prints)
+                    data.append(bytes, count);
                   return true;
                 },
                 reason)) {
@@ -122,7 +108,7 @@ int print_members(const LhaCommand& command, LzhArchiveStatus& status) {
           exit_code = 1;
           return;
         }
-        print_text(data);
+        print_text(prints ? data : shown_name(member.name) + "  - Tested\n");
       });
   return exit_code;
 }
@@ -170,10 +156,8 @@ int main(int argc, char** argv) {
     exit_code = list_members(command, status);
     break;
   case 't':
-    exit_code = test_members(command, status);
-    break;
   case 'p':
-    exit_code = print_members(command, status);
+    exit_code = pass_members(command, status);
     break;
   default:
     exit_code = extract_members(command, status);
