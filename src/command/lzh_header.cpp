@@ -1,18 +1,13 @@
 #include "command/lzh_header.h"
 
+#include "command/little_endian.h"
+
 namespace {
 
 constexpr uint8_t extension_file_name = 0x01;
 constexpr uint8_t extension_directory_name = 0x02;
 constexpr uint8_t extension_dos_attribute = 0x40;
 constexpr char foreign_separator = '\xFF';
-
-uint32_t little_endian(const uint8_t* bytes, size_t width) {
-  uint32_t value = 0;
-  for (size_t i = width; i-- > 0;)
-    value = value << 8 | bytes[i];
-  return value;
-}
 
 // The extended headers from `at` on: the first one's size (2 or 4 bytes), then each
 // header: a type byte, data, and the next header's size, all counted in its own size. A

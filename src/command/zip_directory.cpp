@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "command/little_endian.h"
 #include "platform/files.h"
 
 namespace {
@@ -17,17 +18,20 @@ constexpr size_t entry_fixed_size = 46;
 constexpr size_t longest_comment = 0xFFFF;
 constexpr uint16_t zip64_extra_id = 0x0001;
 
+uint64_t field(const std::string& bytes, size_t at, size_t width) {
+  return little_endian(reinterpret_cast<const uint8_t*>(bytes.data()) + at, width);
+}
+
 uint16_t le16(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                               static_cast<unsigned char>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(field(bytes, at, 2));
 }
 
 uint32_t le32(const std::string& bytes, size_t at) {
-  return le16(bytes, at) | static_cast<uint32_t>(le16(bytes, at + 2)) << 16;
+  return static_cast<uint32_t>(field(bytes, at, 4));
 }
 
 uint64_t le64(const std::string& bytes, size_t at) {
-  return le32(bytes, at) | static_cast<uint64_t>(le32(bytes, at + 4)) << 32;
+  return field(bytes, at, 8);
 }
 
 struct DirectoryPlace {
