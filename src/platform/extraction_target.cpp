@@ -22,7 +22,7 @@ FileHandle open_or_make_directory(const FileHandle& parent, const std::string& n
                                   std::string& reason) {
   FileHandle directory = open_directory_entry(parent, name);
   if (!directory.is_open() && errno == ENOENT) {
-    if (mkdirat(parent.descriptor(), name.c_str(), directory_mode) != 0 && errno != EEXIST) {
+    if (!make_directory_entry(parent, name)) {
       reason = error_text();
       return FileHandle();
     }
