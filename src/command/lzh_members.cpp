@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint8_t dos_read_only = 0x01;
-
 // The archive as liblhasa's input stream, counting how far liblhasa has come in it.
 struct ArchiveStream {
   BinaryReader file;
@@ -80,7 +78,7 @@ LzhMember member_of(const LHAFileHeader& header, const LzhHeaderFields& fields) 
       member.kind = meaning.kind;
     member.read_only = meaning.read_only;
   } else if (fields.has_dos_attribute) {
-    member.read_only = (fields.dos_attribute & dos_read_only) != 0;
+    member.read_only = (fields.dos_attribute & dos_attribute_read_only) != 0;
   }
   return member;
 }

@@ -3,6 +3,7 @@
 // checked (member_path.h), links, devices and FIFOs never made, an existing file replaced
 // only where the command form says so, and one message line for every member that is not
 // written.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,10 @@ struct UnixModeMeaning {
   bool read_only = false; // no write bit
 };
 UnixModeMeaning unix_mode_meaning(unsigned mode);
+
+// The DOS attribute bits that archives store beside a member.
+constexpr uint32_t dos_attribute_read_only = 0x01;
+constexpr uint32_t dos_attribute_directory = 0x10;
 
 struct MemberToWrite {
   std::string stored_name; // the archive's own bytes

@@ -28,9 +28,6 @@ constexpr int exit_nothing_matched = 11;
 constexpr int exit_unsupported = 81;
 constexpr int exit_encrypted = 82;
 
-constexpr uint32_t dos_read_only = 0x01;
-constexpr uint32_t dos_directory = 0x10;
-
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -53,8 +50,8 @@ void take_attributes(zip_t* archive, zip_uint64_t index, MemberToWrite& member) 
     member.kind = meaning.kind;
     member.read_only = meaning.read_only;
   } else {
-    member.read_only = (attributes & dos_read_only) != 0;
-    if (attributes & dos_directory)
+    member.read_only = (attributes & dos_attribute_read_only) != 0;
+    if (attributes & dos_attribute_directory)
       member.kind = MemberKind::directory;
   }
 }
