@@ -13,12 +13,8 @@ int main(int argc, char** argv) {
   if (is_host_style(words))
     return hand_over_to_host("more", words);
   std::string bytes;
-  if (words.empty()) {
-    bytes = read_standard_input();
-  } else if (!read_dos_file(words[0], bytes)) {
-    print_message("File not found - " + words[0]);
+  if (!read_tool_input(words, "", bytes))
     return 1;
-  }
   std::vector<std::string> lines = text_lines(bytes);
   bool paging =
       standard_output_is_terminal() && key_source_available(KeySource::controlling_terminal);

@@ -44,12 +44,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string bytes;
-  if (files.empty()) {
-    bytes = read_standard_input();
-  } else if (!read_dos_file(files[0], bytes)) {
-    print_message("SORT: File not found - " + files[0]);
+  if (!read_tool_input(files, "SORT: ", bytes))
     return 1;
-  }
   std::vector<std::string> lines = text_lines(bytes);
   std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
     return reverse ? sort_key(b, column) < sort_key(a, column)

@@ -61,6 +61,18 @@ std::string read_standard_input() {
   return bytes;
 }
 
+bool read_tool_input(const std::vector<std::string>& files, const std::string& message_prefix,
+                     std::string& bytes) {
+  if (files.empty()) {
+    bytes = read_standard_input();
+    return true;
+  }
+  if (read_dos_file(files[0], bytes))
+    return true;
+  print_message(message_prefix + "File not found - " + files[0]);
+  return false;
+}
+
 std::vector<std::string> text_lines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string text = bytes.substr(0, bytes.find('\x1A'));

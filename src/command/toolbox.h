@@ -21,6 +21,11 @@ bool read_dos_file(const std::string& dos_path, std::string& bytes);
 // All of standard input.
 std::string read_standard_input();
 
+// A toolbox program's input: standard input when no file is named, else the bytes of the
+// first file. False after "<message_prefix>File not found - FILE" when it cannot be read.
+bool read_tool_input(const std::vector<std::string>& files, const std::string& message_prefix,
+                     std::string& bytes);
+
 // Text lines as MS-DOS reads them: up to a Ctrl-Z, CR bytes dropped, split at LF.
 std::vector<std::string> text_lines(const std::string& bytes);
 
