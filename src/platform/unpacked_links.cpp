@@ -7,10 +7,23 @@
 #include "platform/host_files.h"
 #include "platform/process.h"
 
-bool passes_through_unpacked_link(const std::string& dos_path) {
+namespace {
+
+// The cycle's work directory (MORVIDE_WORK_DIR) as a host path. Nothing without a cycle, or
+// when it names no directory (an invalid drive, a device).
+std::optional<std::string> work_directory() {
   std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
   if (!work_dir || work_dir->empty())
-    return false;
+    return std::nullopt;
+  HostPath base = translate_path(*work_dir);
+  if (!base.valid || base.device != DosDevice::none)
+    return std::nullopt;
+  return base.path;
+}
+
+} // namespace
+
+bool passes_through_unpacked_link(const std::string& dos_path) {
   size_t separator = last_separator_index(dos_path);
   std::string directory;
   if (separator != std::string::npos)
@@ -20,10 +33,10 @@ bool passes_through_unpacked_link(const std::string& dos_path) {
   else
     return false; // a name in the current directory: only its own last component
   HostPath host = translate_path(directory);
-  HostPath base = translate_path(*work_dir);
-  if (!host.valid || host.device != DosDevice::none || !base.valid)
+  if (!host.valid || host.device != DosDevice::none)
     return false;
-  return holds_link_below(base.path, host.path);
+  std::optional<std::string> base = work_directory();
+  return base && holds_link_below(*base, host.path);
 }
 
 HostPath translate_source_path(const std::string& dos_path) {
@@ -36,25 +49,20 @@ HostPath translate_source_path(const std::string& dos_path) {
 }
 
 bool lies_below_work_directory(const std::string& host_path) {
-  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
-  if (!work_dir || work_dir->empty())
+  std::optional<std::string> base = work_directory();
+  if (!base)
     return false;
-  HostPath base = translate_path(*work_dir);
-  if (!base.valid || base.device != DosDevice::none)
-    return false;
-  std::optional<std::vector<std::string>> below = host_path_below(base.path, host_path);
+  std::optional<std::vector<std::string>> below = host_path_below(*base, host_path);
   if (below && !below->empty())
     return true;
-  std::optional<std::string> real_base = real_host_path(base.path);
+  std::optional<std::string> real_base = real_host_path(*base);
   std::optional<std::string> real_directory = real_host_path(split_host_name(host_path).directory);
   return real_base && real_directory && host_path_below(*real_base, *real_directory);
 }
 
 std::optional<std::string> unpacked_link_within(const std::string& host_root) {
-  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
-  HostPath base = work_dir && !work_dir->empty() ? translate_path(*work_dir) : HostPath();
-  std::optional<std::string> real_base =
-      base.valid && base.device == DosDevice::none ? real_host_path(base.path) : std::nullopt;
+  std::optional<std::string> base = work_directory();
+  std::optional<std::string> real_base = base ? real_host_path(*base) : std::nullopt;
   std::optional<std::string> real_root = real_host_path(host_root);
   if (!real_base || !real_root)
     return std::nullopt;
@@ -88,10 +96,6 @@ bool within_reach(const std::string& host_path) {
     if (root && host_path_below(*root, host_path))
       return true;
   }
-  std::optional<std::string> work_dir = environment_lookup(work_dir_variable);
-  if (!work_dir || work_dir->empty())
-    return false;
-  HostPath base = translate_path(*work_dir);
-  return base.valid && base.device == DosDevice::none && host_path_below(base.path, host_path) &&
-         !holds_link_below(base.path, host_path);
+  std::optional<std::string> base = work_directory();
+  return base && host_path_below(*base, host_path) && !holds_link_below(*base, host_path);
 }
