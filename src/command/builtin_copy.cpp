@@ -257,12 +257,8 @@ int run_rename(CommandState&, const CommandName& command) {
     print_message("Invalid parameter");
     return 1;
   }
-  if (outside_reach(paths[0]))
+  if (path_refused(paths[0]))
     return 1;
-  if (passes_through_unpacked_link(paths[0])) {
-    print_message("Access denied");
-    return 1;
-  }
   // A pattern renames each file it finds, as the entry of the directory searched; a name
   // alone renames what it names.
   DosName parts = split_dos_name(paths[0]);
@@ -298,11 +294,10 @@ int run_move(CommandState&, const CommandName& command) {
     return 1;
   }
   const std::string& target = paths[1];
-  if (outside_reach(paths[0]) || outside_reach(target))
+  if (path_refused(paths[0]) || outside_reach(target))
     return 1;
   bool into_directory = split_dos_name(target).name.empty() || names_directory(target);
-  if (passes_through_unpacked_link(paths[0]) ||
-      passes_through_unpacked_link(into_directory ? target + "\\" : target)) {
+  if (passes_through_unpacked_link(into_directory ? target + "\\" : target)) {
     print_message("Access denied");
     return 1;
   }

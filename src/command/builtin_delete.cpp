@@ -5,7 +5,6 @@
 #include "command/interpreter_output.h"
 #include "command/reach.h"
 #include "platform/files.h"
-#include "platform/unpacked_links.h"
 
 int run_delete(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));
@@ -13,14 +12,10 @@ int run_delete(CommandState&, const CommandName& command) {
     print_message("Required parameter missing");
     return 1;
   }
-  if (outside_reach(paths[0]))
-    return 1;
   // A link is deleted itself: never the files of a directory it points to, and never
   // through a link on the way.
-  if (passes_through_unpacked_link(paths[0])) {
-    print_message("Access denied");
+  if (path_refused(paths[0]))
     return 1;
-  }
   std::string pattern = names_link(paths[0]) ? paths[0] : pattern_for_path(paths[0]);
   FileSearch found = found_entries(pattern, search_attribute_files);
   if (found.names.empty()) {

@@ -24,6 +24,10 @@ bool outside_reach(const std::string& dos_path) {
   return denied();
 }
 
+bool path_refused(const std::string& dos_path) {
+  return outside_reach(dos_path) || (passes_through_unpacked_link(dos_path) && denied());
+}
+
 bool file_outside_reach(const std::string& dos_path) {
   HostPath host = translate_file_path(dos_path);
   if (host.valid ? within_reach(host.path) : !reach_is_confined())

@@ -13,6 +13,10 @@
 // True, after "Access denied", when the DOS path lies outside the reach.
 bool outside_reach(const std::string& dos_path);
 
+// True, after "Access denied", when a built-in may not act on the DOS path: it lies outside
+// the reach, or its directory part passes through a link unpacked from the archive.
+bool path_refused(const std::string& dos_path);
+
 // True, after "Access denied", when a confined batch file may not start this program of
 // ours with these words. morvide never: its generation and clean-up runs belong to the DEF
 // file's own lines (one started here would leave its work directory behind, its batch file
