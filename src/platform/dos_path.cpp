@@ -102,8 +102,10 @@ bool is_separator_at(const std::string& text, size_t index) {
 }
 
 bool needs_interpreter_quotes(const std::string& text) {
+  // One walk with the pairing of is_sjis_lead_at, which would rescan the text per byte.
+  const bool pairs = !is_valid_utf8(text);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (is_sjis_lead_at(text, i)) {
+    if (pairs && is_sjis_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
       ++i;
       continue;
     }
