@@ -44,11 +44,8 @@ bool replace_each(MarkedLine& line, const std::string& token, const std::string&
 // Replaces the first occurrence of the token; returns where it stood.
 size_t replace_first(MarkedLine& line, const std::string& token, const std::string& value) {
   size_t found = line.text.find(token);
-  if (found == std::string::npos)
-    return found;
-  line.inserted.erase(line.inserted.begin() + found, line.inserted.begin() + found + token.size());
-  line.inserted.insert(line.inserted.begin() + found, value.size(), true);
-  line.text = ::replace_first(line.text, token, value);
+  if (found != std::string::npos)
+    replace_with_inserted(line, found, token.size(), value);
   return found;
 }
 
@@ -93,7 +90,7 @@ void move_destination_word(MarkedLine& line) {
   size_t found = text.find(dest);
   std::vector<bool> moved(line.inserted.begin() + found,
                           line.inserted.begin() + found + dest.size());
-  replace_first(line, dest, "");
+  replace_with_inserted(line, found, dest.size(), "");
   append(line, " -d ", true);
   line.text += dest;
   line.inserted.insert(line.inserted.end(), moved.begin(), moved.end());
@@ -132,10 +129,6 @@ std::string own_text(const MarkedLine& line) {
   }
   return lower_ascii(own);
 }
-
-} // namespace
-
-namespace {
 
 const struct {
   BlockMarker marker;
