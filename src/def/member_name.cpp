@@ -8,10 +8,8 @@ bool is_forbidden_single_byte(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || byte == '<' || byte == '>' || byte == '|' || byte == '"';
 }
 
-bool is_shift_jis_first_byte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
+// Stricter than the path rule, which pairs a lead byte with any byte but '/': a name that
+// $C carries must be a well-formed pair.
 bool is_shift_jis_second_byte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
@@ -43,7 +41,7 @@ bool is_well_formed(const std::string& name) {
   }
   for (size_t i = 0; i < name.size(); ++i) {
     auto byte = static_cast<unsigned char>(name[i]);
-    if (is_shift_jis_first_byte(byte)) {
+    if (is_sjis_lead_byte(byte)) {
       if (i + 1 >= name.size() ||
           !is_shift_jis_second_byte(static_cast<unsigned char>(name[i + 1])))
         return false;

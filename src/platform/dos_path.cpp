@@ -10,11 +10,11 @@
 #include "platform/ascii_case.h"
 #include "platform/host_files.h"
 
-namespace {
-
 bool is_sjis_lead_byte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
+
+namespace {
 
 // Marks every byte of `text` that separates: '\' or '/', not the second byte of a
 // Shift-JIS pair (pairs only count in text that is not valid UTF-8). A '/' always

@@ -17,6 +17,9 @@ struct HostPath {
 
 bool is_valid_utf8(const std::string& text);
 
+// True for a byte that can begin a Shift-JIS double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool is_sjis_lead_byte(unsigned char byte);
+
 // True when byte `index` of `text` is the first byte of a Shift-JIS double-byte
 // character, judged from the start of the text. Always false for valid UTF-8 text.
 bool is_sjis_lead_at(const std::string& text, size_t index);
