@@ -26,13 +26,14 @@ int main(int argc, char** argv) {
   size_t column = 0;
   std::vector<std::string> files;
   for (const std::string& word : words) {
+    ToolSwitch option = tool_switch(word);
     if (word.size() > 2 && word[0] == '/' && word[1] == '+' &&
         word.find_first_not_of("0123456789", 2) == std::string::npos && word.size() < 12) {
       size_t number = std::stoul(word.substr(2));
       column = number > 0 ? number - 1 : 0;
-    } else if (tool_switch(word).letter == 'R' && tool_switch(word).value.empty()) {
+    } else if (option.letter == 'R' && option.value.empty()) {
       reverse = true;
-    } else if (tool_switch(word).letter != 0) {
+    } else if (option.letter != 0) {
       print_message("SORT: Invalid switch");
       return 1;
     } else {
