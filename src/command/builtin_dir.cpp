@@ -21,10 +21,6 @@ std::string padded(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string right_aligned(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 // The directory a listing shows: the pattern's directory part, or the current directory.
 std::string shown_directory(const std::string& directory_part) {
   if (directory_part.empty())

@@ -9,3 +9,7 @@ void print_text(const std::string& text) {
 void print_message(const std::string& message) {
   console_write_error(message + "\n");
 }
+
+std::string right_aligned(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}

@@ -25,10 +25,6 @@ constexpr size_t name_width = 14;
 const std::string listing_rule =
     "--------------  --------  -------- ------ -------- -------- ----- ----\n";
 
-std::string right_aligned(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string ratio_text(uint64_t packed, uint64_t original) {
   if (original == 0)
     return "******";

@@ -1,15 +1,12 @@
 #include "command/zip_listing.h"
 
+#include "command/interpreter_output.h"
 #include "command/member_path.h"
 
 namespace {
 
 constexpr size_t name_column = 27;
 const std::string separator = "--------- ---------- ----- ----\n";
-
-std::string right_aligned(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 
 void append_digits(std::string& text, unsigned value, int width) {
   char digits[8];
