@@ -202,7 +202,8 @@ ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader&
   // A writer without ZIP64 may have wrapped a count above 65535.
   if (place.count_is_16_bits ? found % 0x10000 != place.count : found != place.count)
     return ZipDirectoryStatus::damaged;
-  parse_entries(read, start, place.size, &take, found);
+  if (take)
+    parse_entries(read, start, place.size, &take, found);
   return ZipDirectoryStatus::read;
 }
 

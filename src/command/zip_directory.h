@@ -28,6 +28,7 @@ using ByteRangeReader = std::function<bool(uint64_t offset, size_t count, std::s
 
 // Hands each entry of the archive of `file_size` bytes that `read` reads to `take`, in
 // directory order. The directory is checked whole first: a damaged one hands over none.
+// An empty `take` only checks it (the directory is then read once).
 // `leading_bytes`, when given, receives how many bytes of other data (a self-extractor's
 // program) lie before an archive whose offsets do not count them.
 ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader& read,

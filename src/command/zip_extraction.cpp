@@ -135,8 +135,7 @@ zip_t* open_archive(const std::string& dos_path, const std::string& host_path, i
     return archive;
   bool opened = false;
   uint64_t leading = 0;
-  if (read_zip_file_directory(
-          dos_path, [](const ZipEntry&) {}, opened, &leading) != ZipDirectoryStatus::read ||
+  if (read_zip_file_directory(dos_path, {}, opened, &leading) != ZipDirectoryStatus::read ||
       leading == 0)
     return nullptr;
   zip_error_t source_error;
