@@ -198,6 +198,21 @@ ResolvedPath resolve_path(const std::string& dos_path) {
   return resolved;
 }
 
+namespace {
+
+// Directory components as DOS writes them below a root: "SUB\\FILE", empty for none.
+std::string joined_dos_components(const std::vector<std::string>& components) {
+  std::string text;
+  for (const std::string& component : components) {
+    if (!text.empty())
+      text += '\\';
+    text += component;
+  }
+  return text;
+}
+
+} // namespace
+
 // The host file that a resolved path names, its device left aside.
 static HostPath host_file_of(const ResolvedPath& resolved) {
   HostPath host;
@@ -229,10 +244,7 @@ std::string full_dos_path(const std::string& dos_path) {
     return "";
   if (resolved.drive < 0)
     return join_host_path("/", resolved.components);
-  std::string path = drive_letter(resolved.drive) + ":\\";
-  for (size_t i = 0; i < resolved.components.size(); ++i)
-    path += (i == 0 ? "" : "\\") + resolved.components[i];
-  return path;
+  return drive_letter(resolved.drive) + ":\\" + joined_dos_components(resolved.components);
 }
 
 namespace {
@@ -408,13 +420,7 @@ std::vector<std::string> current_directory_components(int drive) {
 }
 
 std::string current_directory(int drive) {
-  std::string text;
-  for (const std::string& component : current_directory_components(drive)) {
-    if (!text.empty())
-      text += '\\';
-    text += component;
-  }
-  return text;
+  return joined_dos_components(current_directory_components(drive));
 }
 
 std::string full_current_directory(int drive) {
