@@ -154,6 +154,19 @@ std::string join_host_path(const std::string& base, const std::vector<std::strin
   return path;
 }
 
+std::string resolved_by_text(const std::string& host_path) {
+  std::vector<std::string> components;
+  for (const std::string& component : split_text(host_path, '/')) {
+    if (component == "..") {
+      if (!components.empty())
+        components.pop_back();
+    } else if (component != ".") {
+      components.push_back(component);
+    }
+  }
+  return join_host_path("/", components);
+}
+
 ResolvedPath resolve_path(const std::string& dos_path) {
   ResolvedPath resolved;
   size_t start = 0;
@@ -274,16 +287,7 @@ DriveState& drives() {
 std::optional<std::string> normalised_root(const std::string& text) {
   if (text.empty() || text[0] != '/')
     return std::nullopt;
-  std::vector<std::string> components;
-  for (const std::string& component : split_text(text, '/')) {
-    if (component == "..") {
-      if (!components.empty())
-        components.pop_back();
-    } else if (component != ".") {
-      components.push_back(component);
-    }
-  }
-  std::string root = join_host_path("/", components);
+  std::string root = resolved_by_text(text);
   if (char* real = realpath(root.c_str(), nullptr)) {
     root = real;
     std::free(real);

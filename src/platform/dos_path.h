@@ -55,6 +55,10 @@ ResolvedPath resolve_path(const std::string& dos_path);
 // The host path of a resolved path's components below `base` ("/" or a drive's root).
 std::string join_host_path(const std::string& base, const std::vector<std::string>& components);
 
+// A host path taken as absolute, its "." and ".." components resolved by text (".." at the
+// root stays there) and repeated '/' merged, without a trailing '/': "/" for the root.
+std::string resolved_by_text(const std::string& host_path);
+
 // The host path a DOS path names. A component that exists as written is taken as it is;
 // otherwise the first name in byte order that equals it ignoring ASCII case; otherwise it
 // stays as written (a file about to be created). A last component NUL or CON, whatever its

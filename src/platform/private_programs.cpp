@@ -1,10 +1,8 @@
 #include "platform/private_programs.h"
 
-#include <vector>
-
 #include "morvide_config.h"
 #include "platform/ascii_case.h"
-#include "platform/host_files.h"
+#include "platform/dos_path.h"
 #include "platform/process.h"
 
 namespace {
@@ -12,21 +10,7 @@ namespace {
 // `relative` joined to the real directory `base`, its "." and ".." components resolved by
 // text ("base" holds no links, so the parent of a component is its real parent).
 std::string joined_below(const std::string& base, const std::string& relative) {
-  std::vector<std::string> components;
-  for (const std::string& component : split_text(base + "/" + relative, '/')) {
-    if (component.empty() || component == ".")
-      continue;
-    if (component == "..") {
-      if (!components.empty())
-        components.pop_back();
-      continue;
-    }
-    components.push_back(component);
-  }
-  std::string path;
-  for (const std::string& component : components)
-    path += "/" + component;
-  return path.empty() ? "/" : path;
+  return resolved_by_text(base + "/" + relative);
 }
 
 } // namespace
