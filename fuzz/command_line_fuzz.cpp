@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "command/batch_expansion.h"
-#include "command/command_line.h"
+#include "dos_command/command_line.h"
+#include "interpreter/batch_expansion.h"
+#include "interpreter/builtins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParsedSegment parsed = parse_redirections(segment);
     if (parsed.text.size() > segment.size())
       __builtin_trap();
-    CommandName command = split_command_name(trim_blanks(parsed.text));
+    CommandName command = split_command_name(trim_blanks(parsed.text), is_builtin_name);
     if (command.name.size() + command.argument.size() > parsed.text.size())
       __builtin_trap();
     for (const std::string& word : split_words(command.argument)) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "command/lzh_header.h"
+#include "adapters/lzh_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly `size` bytes, so that the sanitizer sees any read past its end.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "command/zip_directory.h"
+#include "adapters/zip_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);

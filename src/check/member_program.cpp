@@ -2,12 +2,13 @@
 
 #include <optional>
 
+#include "adapters/lzh_members.h"
+#include "adapters/zip_extraction.h"
 #include "check/reporting.h"
-#include "command/command_line.h"
-#include "command/dos_machine.h"
-#include "command/lzh_members.h"
-#include "command/program_kind.h"
-#include "command/zip_extraction.h"
+#include "dos_command/command_line.h"
+#include "dos_machine/dos_machine.h"
+#include "dos_machine/program_kind.h"
+#include "interpreter/builtins.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -19,7 +20,7 @@ size_t line_running(const std::string& member_name, const std::vector<std::strin
     std::string text = trim_blanks(lines[i]);
     while (!text.empty() && text[0] == '@')
       text = trim_blanks(text.substr(1));
-    std::string name = split_command_name(text).name;
+    std::string name = split_command_name(text, is_builtin_name).name;
     if (equals_ignoring_case(name, member_name) ||
         (name.size() > member_name.size() &&
          equals_ignoring_case(name.substr(name.size() - member_name.size()), member_name) &&

@@ -1,7 +1,8 @@
 #include "check/member_unpacking.h"
 
 #include "check/reporting.h"
-#include "command/command_line.h"
+#include "dos_command/command_line.h"
+#include "interpreter/builtins.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -14,7 +15,7 @@ size_t last_separator(const std::string& name) {
 // in a case the writer leaves alone, which still finds the adapter), then the command
 // letter e in either case.
 bool unpacks_without_directories(const RunState& state, const std::string& line) {
-  CommandName command = split_command_name(trim_blanks(line));
+  CommandName command = split_command_name(trim_blanks(line), is_builtin_name);
   std::string name = without_quotes(command.name);
   if (!equals_ignoring_case(name, state.archiver) && !equals_ignoring_case(name, "lha") &&
       !equals_ignoring_case(name, "lha.exe"))

@@ -1,5 +1,6 @@
 #include "driver/cleanup_run.h"
 
+#include "cycle/work_area.h"
 #include "driver/directories.h"
 #include "driver/preparation.h"
 #include "platform/process.h"

@@ -1,10 +1,10 @@
 #include "driver/directories.h"
 
 #include "core/text_rules.h"
+#include "cycle/unpacked_links.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/unpacked_links.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "driver/generation_run.h"
 
+#include "cycle/work_area.h"
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"

@@ -1,6 +1,7 @@
 #include "driver/preparation.h"
 
 #include "core/text_rules.h"
+#include "cycle/work_area.h"
 #include "def/def_header.h"
 #include "def/def_reader.h"
 #include "platform/ascii_case.h"
@@ -79,7 +80,7 @@ void take_archive_path(RunState& state, const std::string& archive) {
 
 void complete_settings(RunState& state) {
   if (state.work_dir.empty())
-    state.work_dir = environment_value("TMP");
+    state.work_dir = work_area_setting();
   if (state.is_lzh && state.archiver.empty()) {
     state.archiver = environment_value("LZHARC");
     if (state.archiver.empty())

@@ -235,9 +235,12 @@ HostFileStatus host_file_status(const std::string& host_path, bool follow_links)
   HostFileStatus status;
   struct stat info;
   int result = follow_links ? stat(host_path.c_str(), &info) : lstat(host_path.c_str(), &info);
-  if (result != 0)
+  if (result != 0) {
+    status.missing = errno == ENOENT;
     return status;
+  }
   status.exists = true;
+  status.owned_by_user = info.st_uid == geteuid();
   status.is_directory = S_ISDIR(info.st_mode);
   status.is_regular = S_ISREG(info.st_mode);
   status.is_executable = status.is_regular && (info.st_mode & 0111) != 0;

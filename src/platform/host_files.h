@@ -98,6 +98,8 @@ struct HostFileStatus {
   bool is_regular = false;    // a regular file (after following links, when asked to)
   bool is_executable = false; // a regular file with an execute permission bit
   bool is_link = false;       // a symbolic link itself (when links are not followed)
+  bool owned_by_user = false; // its owner is this process's effective user
+  bool missing = false;       // nothing by that name (rather than a path that cannot be read)
   uint64_t size = 0;
 };
 

@@ -1,0 +1,44 @@
+#include "cycle/work_area.h"
+#include "platform/host_files.h"
+#include "platform/process.h"
+
+std::string work_area_setting() {
+  return environment_lookup("TMP").value_or(default_work_area());
+}
+
+std::string default_work_area() {
+  std::string base = environment_value("TMPDIR");
+  if (base.empty())
+    base = "/tmp";
+  while (base.size() > 1 && base.back() == '/')
+    base.pop_back();
+  if (base == "/")
+    base.clear();
+  return base + "/morvide-" + effective_user_id();
+}
+
+namespace {
+
+// A real directory (not a link) owned by this user.
+bool is_private_directory(const HostFileStatus& status) {
+  return status.is_directory && status.owned_by_user;
+}
+
+} // namespace
+
+bool private_work_area_acceptable(const std::string& host_dir) {
+  HostFileStatus status = host_file_status(host_dir, false);
+  if (!status.exists)
+    return status.missing;
+  return is_private_directory(status);
+}
+
+bool prepare_private_work_area(const std::string& host_dir) {
+  HostFileStatus status = host_file_status(host_dir, false);
+  if (!status.exists) {
+    if (!status.missing || !make_private_directory(host_dir))
+      return false;
+    status = host_file_status(host_dir, false);
+  }
+  return is_private_directory(status);
+}

@@ -1,0 +1,93 @@
+#include "interpreter/builtin_directories.h"
+
+#include "cycle/reach.h"
+#include "cycle/unpacked_links.h"
+#include "dos_command/dos_words.h"
+#include "dos_command/interpreter_output.h"
+#include "interpreter/file_patterns.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+
+namespace {
+
+// The argument of CD, MD and RD: the rest of the line, trimmed, quotes removed.
+std::string path_argument(const CommandName& command) {
+  std::string path;
+  for (char c : trim_blanks(command.argument)) {
+    if (c != '"')
+      path += c;
+  }
+  return path;
+}
+
+} // namespace
+
+int drive_alone(const std::string& text) {
+  if (text.size() != 2 || text[1] != ':')
+    return -1;
+  return drive_of_letter(text[0]);
+}
+
+int run_drive_change(CommandState&, int drive) {
+  if (set_current_drive(drive))
+    return 0;
+  print_message("Invalid drive specification");
+  return 1;
+}
+
+int run_chdir(CommandState&, const CommandName& command) {
+  std::string path = path_argument(command);
+  if (path.empty()) {
+    print_text(shown_name(full_current_directory()) + "\n");
+    return 0;
+  }
+  int drive = drive_alone(path);
+  if (drive >= 0) {
+    if (!drive_root(drive)) {
+      print_message("Invalid drive specification");
+      return 1;
+    }
+    print_text(shown_name(full_current_directory(drive)) + "\n");
+    return 0;
+  }
+  if (!translate_path(path).valid) {
+    print_message("Invalid drive specification");
+    return 1;
+  }
+  if (outside_reach(path))
+    return 1;
+  if (change_current_directory(path))
+    return 0;
+  print_message("Invalid directory");
+  return 1;
+}
+
+int run_mkdir(CommandState&, const CommandName& command) {
+  std::string path = path_argument(command);
+  if (path.empty()) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  if (outside_reach(path))
+    return 1;
+  if (!passes_through_unpacked_link(path) && !has_wildcards(split_dos_name(path).name) &&
+      make_directory(path) == Creation::created)
+    return 0;
+  print_message("Unable to create directory");
+  return 1;
+}
+
+int run_rmdir(CommandState&, const CommandName& command) {
+  std::string path = path_argument(command);
+  if (path.empty()) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  if (outside_reach(path))
+    return 1;
+  if (!passes_through_unpacked_link(path) && remove_directory(path))
+    return 0;
+  print_message("Invalid path, not directory, or directory not empty");
+  return 1;
+}

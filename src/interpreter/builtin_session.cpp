@@ -1,0 +1,66 @@
+#include "interpreter/builtin_session.h"
+
+#include "cycle/unpacked_links.h"
+#include "dos_command/interpreter_output.h"
+#include "platform/ascii_case.h"
+#include "platform/process.h"
+
+int run_echo(CommandState& state, const CommandName& command) {
+  if (command.delimiter == '.' || command.delimiter == '/' || command.delimiter == '\\') {
+    print_text(command.argument.substr(1) + "\n");
+    return 0;
+  }
+  std::string word = trim_blanks(command.argument);
+  if (word.empty())
+    print_text(state.echo_on ? "ECHO is on\n" : "ECHO is off\n");
+  else if (equals_ignoring_case(word, "ON"))
+    state.echo_on = true;
+  else if (equals_ignoring_case(word, "OFF"))
+    state.echo_on = false;
+  else
+    print_text(command.argument + "\n");
+  return 0;
+}
+
+int run_set(CommandState&, const CommandName& command) {
+  std::string text = command.argument;
+  text.erase(0, text.find_first_not_of(" \t"));
+  if (trim_blanks(text).empty()) {
+    std::string listing;
+    for (const std::string& entry : environment_entries())
+      listing += entry + "\n";
+    print_text(listing);
+    return 0;
+  }
+  size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    print_message("Syntax error");
+    return 1;
+  }
+  std::string name = upper_ascii(text.substr(0, equals));
+  // The interpreter's own variables tell the programs of a cycle where its work directory
+  // and drives are and whether they are confined: an archive's batch file cannot move them.
+  if (reach_is_confined() && name.starts_with("MORVIDE_")) {
+    print_message("Access denied");
+    return 1;
+  }
+  std::string value = text.substr(equals + 1);
+  if (value.empty())
+    unset_environment_value(name);
+  else
+    set_environment_value(name, value);
+  return 0;
+}
+
+int run_pause(CommandState&, const CommandName&) {
+  print_text("Press any key to continue . . .");
+  wait_for_key();
+  print_text("\n");
+  return 0;
+}
+
+int run_cls(CommandState&, const CommandName&) {
+  if (standard_output_is_terminal())
+    print_text("\x1b[H\x1b[2J");
+  return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The session: ECHO, SET, PAUSE, CLS.
+#include "dos_command/command_line.h"
+#include "interpreter/command_state.h"
+
+// ECHO: shows "ECHO is on" or "off"; ECHO ON and ECHO OFF switch the showing of batch
+// lines; "ECHO." an empty line; "ECHO text" the text.
+int run_echo(CommandState& state, const CommandName& command);
+// SET alone lists the environment; SET NAME=value sets NAME (upper-cased), an empty value
+// removes it.
+int run_set(CommandState& state, const CommandName& command);
+// PAUSE: the prompt, then a wait for a key when standard input is a terminal.
+int run_pause(CommandState& state, const CommandName& command);
+// CLS: clears a terminal.
+int run_cls(CommandState& state, const CommandName& command);

@@ -1,0 +1,116 @@
+#include "interpreter/builtin_system.h"
+
+#include <optional>
+
+#include "dos_command/interpreter_output.h"
+#include "interpreter/builtin_directories.h"
+#include "interpreter/command_runner.h"
+#include "platform/ascii_case.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/process.h"
+
+namespace {
+
+// ON or OFF for BREAK and VERIFY: shown without a word, remembered with one.
+int on_off_setting(const std::string& title, bool& setting, const CommandName& command) {
+  std::string word = trim_blanks(command.argument);
+  if (word.empty())
+    print_text(title + " is " + (setting ? "on" : "off") + "\n");
+  else if (equals_ignoring_case(word, "ON"))
+    setting = true;
+  else if (equals_ignoring_case(word, "OFF"))
+    setting = false;
+  else {
+    print_message("Must specify ON or OFF");
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace
+
+int run_path(CommandState&, const CommandName& command) {
+  std::string value = trim_blanks(command.argument);
+  if (value.empty()) {
+    std::string path = environment_value("PATH");
+    print_text(path.empty() ? "No Path\n" : "PATH=" + path + "\n");
+    return 0;
+  }
+  if (value == ";")
+    unset_environment_value("PATH");
+  else
+    set_environment_value("PATH", value);
+  return 0;
+}
+
+int run_ver(CommandState&, const CommandName&) {
+  print_text("\nMS-DOS Version 6.22 (mvcommand)\n\n");
+  return 0;
+}
+
+int run_break(CommandState& state, const CommandName& command) {
+  return on_off_setting("BREAK", state.break_on, command);
+}
+
+int run_verify(CommandState& state, const CommandName& command) {
+  return on_off_setting("VERIFY", state.verify_on, command);
+}
+
+int run_prompt(CommandState&, const CommandName& command) {
+  std::string text = trim_blanks(command.argument);
+  if (text.empty())
+    unset_environment_value("PROMPT");
+  else
+    set_environment_value("PROMPT", text);
+  return 0;
+}
+
+int run_ctty(CommandState&, const CommandName& command) {
+  std::string device = trim_blanks(command.argument);
+  if (equals_ignoring_case(device, "CON") || equals_ignoring_case(device, "CON:"))
+    return 0;
+  print_message("Invalid device");
+  return 1;
+}
+
+int run_vol(CommandState&, const CommandName& command) {
+  std::string word = trim_blanks(command.argument);
+  int drive = word.empty() ? current_drive() : drive_alone(word);
+  if (drive < 0 || !drive_root(drive)) {
+    print_message("Invalid drive specification");
+    return 1;
+  }
+  print_text("\n Volume in drive " + drive_letter(drive) + " has no label\n");
+  return 0;
+}
+
+int run_loadhigh(CommandState& state, const CommandName& command) {
+  std::string text = trim_blanks(command.argument);
+  // Its own switches (/L:region,size /S) come before the program.
+  while (!text.empty() && text[0] == '/') {
+    size_t end = text.find_first_of(" \t");
+    text = end == std::string::npos ? "" : trim_blanks(text.substr(end));
+  }
+  if (text.empty()) {
+    print_message("Required parameter missing");
+    return 1;
+  }
+  run_simple_command(state, text);
+  return 0;
+}
+
+int run_truename(CommandState&, const CommandName& command) {
+  std::string path;
+  for (char c : trim_blanks(command.argument)) {
+    if (c != '"')
+      path += c;
+  }
+  std::string name = full_dos_path(path);
+  if (name.empty()) {
+    print_message("Invalid drive specification");
+    return 1;
+  }
+  print_text(shown_name(name) + "\n");
+  return 0;
+}

@@ -1,0 +1,245 @@
+// MS-DOS programs: which files are ones, how the DOS machine is configured and started,
+// what the program sees and what comes back, and the failures. The runs of the real dosbox
+// are few (each takes most of a second); a recording stand-in shows the configuration.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "dos_machine/program_kind.h"
+#include "support/command_fixture.h"
+#include "support/work_area.h"
+
+namespace {
+
+class DosMachineTest : public CommandTest {
+protected:
+  std::string host_tmp; // TMPDIR: the machine's private directory goes there
+  std::string seen;     // where the recording stand-in puts what it saw
+
+  void SetUp() override {
+    CommandTest::SetUp();
+    host_tmp = make_dir("hosttmp");
+    seen = make_dir("seen");
+    env["TMPDIR"] = host_tmp;
+    env["PATH"] = "/usr/bin:/bin";
+  }
+
+  void plant_probe(const std::string& relative, const std::string& probe = "PROBE.EXE") const {
+    std::string path = root + "/" + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(test_tool_path(probe), path);
+  }
+
+  // A stand-in machine that records its configuration, its request, its links and its
+  // environment, prints a line into the machine's log and ends without running anything.
+  void use_recording_machine() {
+    std::string machine = make_file(
+        "bin/fake-dosbox", "#!/bin/sh\n"
+                           "cp \"$2\" \"$SEEN/conf\"\n"
+                           "cp */REQUEST \"$SEEN/request\"\n"
+                           "for l in *; do [ -L \"$l\" ] && echo \"$l $(readlink \"$l\")\"; "
+                           "done > \"$SEEN/links\"\n"
+                           "echo \"$1 $SDL_VIDEODRIVER $SDL_AUDIODRIVER\" > \"$SEEN/env\"\n"
+                           "echo machine banner\n");
+    chmod(machine.c_str(), 0755);
+    env["MORVIDE_DOS"] = machine;
+    env["SEEN"] = seen;
+  }
+
+  std::string probe_output() const { return read_file(work + "/PROBE.TXT"); }
+};
+
+TEST(ProgramKind, FromNameContentAndBits) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string content;
+    bool executable;
+    ProgramKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"GAME.EXE", "MZ\x90\x00", false, ProgramKind::dos_program},
+      {"OLD.EXE", "ZM\x90\x00", false, ProgramKind::dos_program},
+      {"game.exe", "MZ", true, ProgramKind::dos_program},
+      {"TINY.COM", "\xb4\x4c\xcd\x21", false, ProgramKind::dos_program},
+      {"TEXT.COM", "plain text", true, ProgramKind::dos_program},
+      {"TEXT.EXE", "plain text", false, ProgramKind::not_a_program},
+      {"TOOL.EXE", "plain text", true, ProgramKind::host_program},
+      {"ELF.COM",
+       "\x7f"
+       "ELF\x02\x01",
+       false, ProgramKind::host_program},
+      {"ELF.EXE",
+       "\x7f"
+       "ELF\x02\x01",
+       true, ProgramKind::host_program},
+      {"SETUP.COM", "#!/bin/sh\n", false, ProgramKind::host_program},
+      {"tool", "#!/bin/sh\n", true, ProgramKind::host_program},
+      {"data", "MZ", false, ProgramKind::not_a_program},
+      {"RUN.BAT", "MZ", false, ProgramKind::batch_file},
+      {"EMPTY.COM", "", false, ProgramKind::dos_program},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir / c.name;
+    write_file(path, c.content);
+    chmod(path.c_str(), c.executable ? 0755 : 0644);
+    EXPECT_EQ(program_kind(path), c.kind) << c.name;
+    std::filesystem::remove(path);
+  }
+  std::filesystem::create_directory(dir / "DIR.EXE");
+  EXPECT_EQ(program_kind(dir / "DIR.EXE"), ProgramKind::not_a_program);
+  EXPECT_EQ(program_kind(dir / "MISSING.COM"), ProgramKind::not_a_program);
+}
+
+TEST_F(DosMachineTest, ArgumentsExitCodeAndCurrentDirectoryInTheRealMachine) {
+  plant_probe("c/work/GAME.EXE");
+  plant_probe("elsewhere/PROBE.COM", "PROBE.COM");
+  make_file("c/work/DATA.TXT");
+  make_file("d/Games/SAVE.DAT");
+  // C: and D: are mapped, so the current directory gets the next letter, E:. Words that name
+  // files by a drive or a host path become the machine's paths; the rest stays as written.
+  ProcessResult result =
+      run_batch({"@echo off",
+                 "GAME.EXE /level C:\\SAVE\\A.DAT C:\\WORK\\DATA.TXT D:\\Games\\SAVE.DAT " + root +
+                     "/d/Games DATA.TXT \"x & y|z > w\" > OUT.TXT",
+                 "if errorlevel 42 echo errorlevel 42"});
+  EXPECT_EQ(result.out, "errorlevel 42\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 42);
+  EXPECT_EQ(read_file(work + "/OUT.TXT"), "probe ran\r\n"); // its standard output
+  EXPECT_EQ(probe_output(), "[ /level C:\\SAVE\\A.DAT E:\\DATA.TXT D:\\Games\\SAVE.DAT D:\\Games "
+                            "DATA.TXT \"x & y|z > w\"]E:\\");
+  // A program outside every drive gets its own directory as one; it still starts in E:\.
+  std::filesystem::remove(work + "/PROBE.TXT");
+  result = run_command({root + "/elsewhere/PROBE.COM", "x"});
+  EXPECT_EQ(result.exit_code, 42) << result.err;
+  EXPECT_EQ(result.out, "probe ran\r\n");
+  EXPECT_EQ(probe_output(), "[ x]E:\\");
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
+}
+
+TEST_F(DosMachineTest, StartUpCommandsHoldOnlyOurOwnNames) {
+  use_recording_machine();
+  plant_probe("c/work/GAME.EXE");
+  ProcessResult result = run_command({"GAME.EXE", "a & b | c > d < e\r\nmount q /", "%x%"});
+  EXPECT_EQ(read_file(seen + "/conf"), "[sdl]\nfullscreen=false\nautolock=false\n"
+                                       "[mixer]\nnosound=true\n[midi]\nmpu401=none\n"
+                                       "mididevice=none\n[autoexec]\n"
+                                       "mount E e\nmount C c\nmount D d\nmount Y y\nE:\n"
+                                       "Y:\\MVLAUNCH.COM Y:\\REQUEST\nexit\n");
+  std::string tail = " \"a & b | c > d < e\r\nmount q /\" %x%";
+  EXPECT_EQ(read_file(seen + "/request"), std::string("E:\\GAME.EXE\0", 12) +
+                                              static_cast<char>(tail.size()) + tail + "\r" +
+                                              std::string("Y:\\RESULT\0Y:\\OUTPUT\0", 20));
+  EXPECT_EQ(read_file(seen + "/links"), "c " + c_root + "\nd " + d_root + "\ne " + work + "\n");
+  EXPECT_EQ(read_file(seen + "/env"), "-conf dummy dummy\n");
+  // The stand-in ran nothing: the machine's log is shown.
+  EXPECT_EQ(result.err, "GAME.EXE: the DOS machine ended without its exit code (it did not run, or "
+                        "was interrupted); its messages:\n"
+                        "machine banner\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
+}
+
+TEST_F(DosMachineTest, NoMachineOrABadSetting) {
+  plant_probe("c/work/GAME.EXE");
+  // The tail is the blank after the name and the word: 126 bytes at the most.
+  std::string longest_word(125, 'x');
+  struct Case {
+    std::optional<std::string> machine;
+    std::optional<std::string> time_out;
+    std::string line;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, std::nullopt, "GAME.EXE",
+       "GAME.EXE: an MS-DOS program, and no DOS machine is installed: install dosbox"},
+      {"none", std::nullopt, "game",
+       "game: an MS-DOS program, and MORVIDE_DOS=none turns the DOS machine off"},
+      {root + "/missing", std::nullopt, "GAME.EXE",
+       "GAME.EXE: an MS-DOS program, and the DOS machine MORVIDE_DOS names (" + root +
+           "/missing) is not found: install dosbox"},
+      {"/bin/true", "soon", "GAME.EXE",
+       "GAME.EXE: MORVIDE_DOS_TIMEOUT must be a number of seconds"},
+      {"/bin/true", std::nullopt, "GAME.EXE " + longest_word + "x",
+       "GAME.EXE: its command line is longer than 126 bytes, the most an MS-DOS program takes"},
+      {"/bin/true", std::nullopt, "GAME.EXE " + longest_word,
+       "GAME.EXE: the DOS machine ended without its exit code (it did not run, or was "
+       "interrupted); its messages:"},
+  };
+  env["PATH"] = make_dir("empty-path");
+  for (const Case& c : cases) {
+    env["MORVIDE_DOS"] = c.machine;
+    env["MORVIDE_DOS_TIMEOUT"] = c.time_out;
+    ProcessResult result = run_batch({"@echo off", c.line, "if errorlevel 1 echo failed"});
+    EXPECT_EQ(result.err, c.message + "\n") << c.line;
+    EXPECT_EQ(result.out, "failed\n") << c.line;
+  }
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
+}
+
+TEST_F(DosMachineTest, AMachineRunningPastItsTimeOutIsEnded) {
+  make_file("c/work/WAIT.COM", "\xeb\xfe"); // jumps to itself for ever
+  env["MORVIDE_DOS_TIMEOUT"] = "1";
+  ProcessResult result = run_command({"WAIT.COM"});
+  EXPECT_EQ(result.err, "WAIT.COM: still running after 1 seconds, the DOS machine was ended "
+                        "(MORVIDE_DOS_TIMEOUT sets the time-out)\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
+}
+
+TEST_F(DosMachineTest, HostProgramsAdaptersAndBatchFilesNeverGoToTheMachine) {
+  use_recording_machine();
+  std::string record = root + "/record.txt";
+  env["RECORD_ARGS_FILE"] = record;
+  plant_program("c/work/HOST.EXE");
+  write_file(work + "/RUN.BAT", "@echo batch ran\r\n");
+  std::filesystem::copy_file(corpus_path("lzh/lha213/subdir.lzh"), work + "/game.lzh");
+  ProcessResult result = run_batch({"@echo off", "HOST.EXE", "RUN", "lha l game.lzh > NUL"});
+  EXPECT_EQ(result.out, "batch ran\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(recorded_lines(record)[0], work + "/HOST.EXE");
+  EXPECT_FALSE(path_exists(seen + "/conf"));
+}
+
+TEST_F(DosMachineTest, AnUnpackedHostProgramIsNeverStarted) {
+  use_recording_machine();
+  std::string record = root + "/record.txt";
+  env["RECORD_ARGS_FILE"] = record;
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK";
+  plant_program("c/work/sub/TOOL.EXE");
+  make_file("c/work/SETUP.COM", "#!/bin/sh\necho started\n"); // no execute bit
+  plant_program("c/work/mytool");
+  ProcessResult result = run_batch(
+      {"@echo off", "sub\\TOOL.EXE", "SETUP", "mytool x", "if errorlevel 1 echo refused"});
+  EXPECT_EQ(result.err, "sub\\TOOL.EXE: a host program unpacked from the archive is not started\n"
+                        "SETUP: a host program unpacked from the archive is not started\n"
+                        "mytool: a host program unpacked from the archive is not started\n");
+  EXPECT_EQ(result.out, "refused\n");
+  EXPECT_FALSE(path_exists(record));
+  EXPECT_FALSE(path_exists(seen + "/conf"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DosMachineTest, ALinkTheArchiveLeftKeepsTheMachineFromStarting) {
+  use_recording_machine();
+  plant_probe("c/work/GAME.EXE");
+  std::filesystem::create_directories(work + "/sub");
+  std::filesystem::create_directory_symlink("/etc", work + "/sub/etc");
+  std::filesystem::create_directory_symlink("/etc", d_root + "/etc"); // the user's own
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK";
+  ProcessResult result = run_command({"GAME.EXE"});
+  EXPECT_EQ(result.err, "GAME.EXE: not started: the DOS machine would follow the symbolic link " +
+                            work + "/sub/etc, which the archive left in the work directory\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_FALSE(path_exists(seen + "/conf"));
+  // Outside a cycle the current directory is the user's own, links and all.
+  env["MORVIDE_WORK_DIR"] = std::nullopt;
+  run_command({"GAME.EXE"});
+  EXPECT_TRUE(path_exists(seen + "/conf"));
+}
+
+} // namespace
