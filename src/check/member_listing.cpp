@@ -1,10 +1,10 @@
 #include "check/member_listing.h"
 
 #include "check/reporting.h"
-#include "check/temporary_listing.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"
 #include "driver/preparation.h"
+#include "driver/temporary_listing.h"
 #include "platform/console.h"
 #include "platform/files.h"
 

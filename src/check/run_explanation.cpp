@@ -4,19 +4,12 @@
 
 #include "check/findings.h"
 #include "check/head_explanation.h"
-#include "check/member_listing.h"
 #include "check/member_program.h"
 #include "check/member_unpacking.h"
 #include "check/reporting.h"
-#include "check/temporary_listing.h"
-#include "def/batch_sink.h"
-#include "def/def_reader.h"
 #include "def/section_selection.h"
 #include "driver/generation_run.h"
-#include "driver/preparation.h"
 #include "platform/console.h"
-#include "platform/dos_path.h"
-#include "platform/host_files.h"
 #include "platform/process.h"
 
 namespace {
@@ -56,23 +49,19 @@ std::string settings_text(const RunState& state, const std::string& run_list_pat
   return text + "\n";
 }
 
-// Why the generation run stops before it chooses a section, in the run's own checks.
-FatalError work_directory_problem(const RunState& state, std::string& why) {
-  switch (early_stop(state)) {
-  case EarlyStop::none:
-    return FatalError::none;
+// Why the generation run stopped before it chose a section, in the run's own checks.
+std::string early_stop_reason(const RunState& state, EarlyStop stop) {
+  switch (stop) {
   case EarlyStop::names_taken:
-    why = "the work directory names \"$mvtmp1$\" to \"$mvtmp9$\" are all taken";
-    break;
+    return "the work directory names \"$mvtmp1$\" to \"$mvtmp9$\" are all taken";
   case EarlyStop::no_digit_left:
-    why = "no digit from 1 to 9 has both a free work directory name and a batch file name "
-          "that is no directory";
-    break;
+    return "no digit from 1 to 9 has both a free work directory name and a batch file name "
+           "that is no directory";
   case EarlyStop::work_area_unusable:
-    why = "the work area " + quoted(state.tmp_base) + " is no directory";
+  case EarlyStop::none:
     break;
   }
-  return FatalError::temporary_file;
+  return "the work area " + quoted(state.tmp_base) + " is no directory";
 }
 
 // The entries that a member counts for: one, or every entry of an extension declared
@@ -110,6 +99,7 @@ std::string members_text(const RunState& state, const SectionChoice& choice) {
     text += "  " + quoted(table.entries[e]) + ": " + std::to_string(table.counts[e]) + "\n";
   return text;
 }
+
 std::vector<std::string> batch_lines(const RunState& state) {
   std::vector<std::string> lines;
   const std::string& memory = state.batch_file.memory;
@@ -147,7 +137,6 @@ std::string chosen_member_name(const std::vector<ExaminedHead>& heads) {
 int explain_run(const std::string& program, const std::string& def_argument,
                 const std::string& archive) {
   RunState state;
-  state.batch_file.to_memory = true;
   std::vector<ExaminedHead> heads;
   state.condition_trace = [&heads](const ConditionTrace& step) {
     if (step.kind == ConditionTraceKind::head)
@@ -155,67 +144,50 @@ int explain_run(const std::string& program, const std::string& def_argument,
     else if (!heads.empty())
       heads.back().steps.push_back(step);
   };
-
-  FatalError error = prepare_run(state, {program, archive, def_argument});
-  if (error != FatalError::none) {
-    close_def_file(state.def_file);
+  GenerationRecord record;
+  FatalError error =
+      run_generation(state, {program, archive, def_argument}, GenerationMode::dry, record);
+  if (!record.prepared) {
     report_fatal_error(error);
     return 2;
   }
-  // Show the names of the digit the run would take.
-  if (takeable_work_directory_index(state) < work_directory_names)
-    use_work_directory_index(state, takeable_work_directory_index(state));
-  const std::string run_list_path = state.list_path;
-  std::string text = settings_text(state, run_list_path);
-
-  std::string why;
-  error = work_directory_problem(state, why);
-  if (error != FatalError::none) {
-    close_def_file(state.def_file);
-    console_write(text + "the run stops before it chooses a section: " + why + "\n");
+  std::string text = settings_text(state, record.list_path);
+  if (!record.work_directory_taken) {
+    console_write(text + "the run stops before it chooses a section: " +
+                  early_stop_reason(state, record.early_stop) + "\n");
     report_fatal_error(error);
     return 2;
   }
-  // The tool's own listing file, in place of the run's: failing to make one says nothing
-  // of the run.
-  TemporaryListing listing;
-  if (state.is_zip && !start_temporary_listing(listing, state)) {
-    close_def_file(state.def_file);
+  if (record.no_dry_listing_place) {
     console_write(text);
     console_write_error("morvide-check: no temporary directory can be made for the listing "
                         "file, so the run cannot be explained\n");
     return 2;
   }
-  SectionChoice choice = process_sections(state);
-  error = choice.error;
-  end_temporary_listing(listing);
-  close_def_file(state.def_file);
 
-  bool list_built = error == FatalError::temporary_file;
-  for (const ExaminedHead& head : heads)
-    list_built = list_built || head.text[0] == '#';
-  if (!list_built)
+  const SectionChoice& choice = record.choice;
+  if (choice.listing == MemberListing::not_needed)
     text += "members: not listed, since the run reaches no condition head\n";
-  else if (error != FatalError::temporary_file)
+  else if (choice.listing == MemberListing::built)
     text += members_text(state, choice);
-  // The run warns of an archive it cannot open; here it is a finding at the head where the
-  // members are counted.
+  // The run's warnings are findings at the head where the members are counted.
   int code = 0;
-  if (!choice.archive_failure.empty()) {
+  if (!record.warnings.empty()) {
     int line = 0;
     for (const ExaminedHead& head : heads) {
       if (line == 0 && head.text[0] == '#')
         line = head.line_number;
     }
     Findings findings;
-    add_finding(findings, {line, Severity::warning, shown_text(choice.archive_failure)});
+    for (const std::string& warning : record.warnings)
+      add_finding(findings, {line, Severity::warning, shown_text(warning)});
     console_write(format_findings(def_argument, findings));
     code = findings_exit_code(findings);
   }
 
   text += heads_text(state, heads);
-  if (error != FatalError::none) {
-    if (error == FatalError::temporary_file)
+  if (choice.error != FatalError::none) {
+    if (choice.listing == MemberListing::unreadable)
       text += "the listing file cannot be read: the lister " + quoted(state.archiver) +
               " did not write it\n";
     console_write(text);
@@ -228,13 +200,12 @@ int explain_run(const std::string& program, const std::string& def_argument,
     return code;
   }
   text += "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
-  write_cleanup_line(state.batch_file, def_argument);
-  if (!close_batch_sink(state.batch_file)) {
+  if (!record.batch_file_written) {
     // A value that would break its batch line ends the run as it ends the real one.
     console_write(text + "the batch file cannot be written: a line would hold a line "
                          "break, carriage return or Ctrl-Z from a value, or a value with a "
                          "double quote\n");
-    report_fatal_error(FatalError::temporary_file);
+    report_fatal_error(error);
     return 2;
   }
   std::vector<std::string> lines = batch_lines(state);

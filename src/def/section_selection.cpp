@@ -189,6 +189,8 @@ SectionChoice process_sections(RunState& state) {
   }
 
   choice.error = build_member_list(state);
+  choice.listing =
+      choice.error == FatalError::none ? MemberListing::built : MemberListing::unreadable;
   if (state.is_lzh || state.is_zip) {
     std::string reason = file_read_failure(state.archive_path);
     if (!reason.empty())

@@ -6,12 +6,20 @@
 #include "core/fatal_error.h"
 #include "core/run_state.h"
 
+// The member list, which only a condition head needs.
+enum class MemberListing {
+  not_needed, // an archive-name head chose, or no condition head was reached
+  built,
+  unreadable, // the lister wrote no listing file that could be read
+};
+
 // What choosing a section came to.
 struct SectionChoice {
   FatalError error = FatalError::none; // an undeclared term, a listing that cannot be
                                        // made, or a batch file that cannot be created
   bool chosen = false;                 // a section was written into the batch sink
   int head_line = 0;                   // the physical DEF line of the head that chose it
+  MemberListing listing = MemberListing::not_needed;
   // When the member list was built from an archive that cannot be opened (the run goes on
   // with 0 members): a sentence naming the archive and the reason. Empty otherwise.
   std::string archive_failure;

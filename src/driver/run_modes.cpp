@@ -31,10 +31,10 @@ FatalError run_morvide(RunState& state, const std::vector<std::string>& argument
     print_usage();
     return FatalError::none;
   }
-  FatalError error = prepare_run(state, arguments);
-  if (error != FatalError::none)
-    return error;
-  if (equals_ignoring_case(arguments[1], "/r"))
-    return run_cleanup(state);
-  return run_generation(state, arguments[2]);
+  if (equals_ignoring_case(arguments[1], "/r")) {
+    FatalError error = prepare_run(state, arguments);
+    return error == FatalError::none ? run_cleanup(state) : error;
+  }
+  GenerationRecord record;
+  return run_generation(state, arguments, GenerationMode::real, record);
 }

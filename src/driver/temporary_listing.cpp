@@ -1,6 +1,10 @@
-#include "check/temporary_listing.h"
+#include "driver/temporary_listing.h"
 
 #include "platform/host_files.h"
+
+TemporaryListing::~TemporaryListing() {
+  end_temporary_listing(*this);
+}
 
 bool start_temporary_listing(TemporaryListing& listing, RunState& state) {
   listing.directory = make_temporary_directory();
