@@ -47,12 +47,13 @@ void lint_marker_blanks(const DefPiece& piece, Findings& findings) {
 }
 
 void lint_macros(const DefPiece& piece, const std::string& line, Findings& findings) {
-  for (const char* macro : {"$f", "$t", "$c"}) {
-    if (line.find(macro) == std::string::npos)
+  for (const LineMacro& macro : line_macros) {
+    std::string lower = lower_ascii(macro.name);
+    if (line.find(lower) == std::string::npos)
       continue;
-    std::string upper = {'$', static_cast<char>(macro[1] - 'a' + 'A')};
     warn(findings, piece.line_number,
-         quoted(macro) + " is no macro: macros are written in upper case (" + quoted(upper) + ")");
+         quoted(lower) + " is no macro: macros are written in upper case (" + quoted(macro.name) +
+             ")");
   }
 }
 
@@ -170,7 +171,13 @@ void lint_rewritten_commands(const DefPiece& piece, const BlockLine& line, Findi
 // itself and the archiver is the command it replaces, so the finished line keeps the
 // DEF's own text and columns, and the macros' bytes still count as inserted.
 LineInsertions insertions_standing_for_themselves(bool zip) {
-  return {"$F", "$T", "$C", zip ? "unzip" : "lha", !zip, zip, false};
+  LineInsertions insertions;
+  for (const LineMacro& macro : line_macros)
+    insertions.*macro.value = macro.name;
+  insertions.archiver = zip ? "unzip" : "lha";
+  insertions.is_lzh = !zip;
+  insertions.is_zip = zip;
+  return insertions;
 }
 
 } // namespace

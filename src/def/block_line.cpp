@@ -49,13 +49,13 @@ size_t replace_first(MarkedLine& line, const std::string& token, const std::stri
   return found;
 }
 
-// "$F", "$T" and "$C" in this order: a later macro sees the text an earlier one put in.
-// False when a value put in holds a double quote.
+// Expands the macros in their order. False when a value put in holds a double quote.
 bool expand_macros(MarkedLine& line, const LineInsertions& insertions) {
-  bool quote =
-      replace_each(line, "$F", insertions.archive_path) && insertions.archive_path_has_quote;
-  quote = (replace_each(line, "$T", insertions.work_dir) && insertions.work_dir_has_quote) || quote;
-  replace_each(line, "$C", insertions.member_name);
+  bool quote = false;
+  for (const LineMacro& macro : line_macros) {
+    bool replaced = replace_each(line, macro.name, insertions.*macro.value);
+    quote = quote || (replaced && macro.value_has_quote && insertions.*macro.value_has_quote);
+  }
   return !quote;
 }
 
@@ -141,6 +141,12 @@ const struct {
 };
 
 } // namespace
+
+const std::array<LineMacro, 3> line_macros = {{
+    {"$F", &LineInsertions::archive_path, &LineInsertions::archive_path_has_quote},
+    {"$T", &LineInsertions::work_dir, &LineInsertions::work_dir_has_quote},
+    {"$C", &LineInsertions::member_name, nullptr},
+}};
 
 BlockMarker block_marker(const std::string& line) {
   for (const auto& known : block_markers) {

@@ -3,6 +3,7 @@
 // the line finished (macros expanded, archiver commands rewritten), which rewriting rules
 // fired, and whether it becomes a delete run, a directory change or stays a command. The
 // writer acts on this reading and the checker reports on it, so both judge the same line.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,18 @@ struct LineInsertions {
   bool archive_path_has_quote = false;
   bool work_dir_has_quote = false;
 };
+
+// A macro of a command line: its name as a DEF file writes it, the value the writer puts in
+// its place, and whether that value holds a double quote (no quoting keeps it one word).
+struct LineMacro {
+  const char* name;
+  std::string LineInsertions::*value;
+  bool LineInsertions::*value_has_quote; // nullptr: the value never holds one
+};
+
+// "$F", "$T" and "$C", in the order the writer expands them: a later macro sees the text
+// an earlier one put in.
+extern const std::array<LineMacro, 3> line_macros;
 
 enum class LineKind {
   passed_over,      // empty or a ';' comment: not written
