@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RunState state;
   state.archive_path = archive_path;
-  state.is_lzh = lzh;
-  state.is_zip = zip;
+  state.archive_kinds.set(ArchiveKind::lzh, lzh);
+  state.archive_kinds.set(ArchiveKind::zip, zip);
   state.work_dir = "c:\\temp\\$mvtmp1$";
   state.list_path = path + ".listing";
   fuzz_input_files().insert(state.list_path); // the run makes it before the lister would run

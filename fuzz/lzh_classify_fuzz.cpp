@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   RunState state;
   state.archive_path = path;
-  state.is_lzh = true;
+  state.archive_kinds.set(ArchiveKind::lzh, true);
   state.extensions.entries = {"exe", "com", "bat", "txt", "   ", "c  ", "EXE"};
   state.extensions.entry_count = static_cast<int>(state.extensions.entries.size());
   state.extensions.capacity = 50;

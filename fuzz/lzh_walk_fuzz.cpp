@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   RunState state;
   state.archive_path = path;
-  state.is_lzh = true;
+  state.archive_kinds.set(ArchiveKind::lzh, true);
   bool opened = false;
   int count = read_lzh_members(state.archive_path, state.members.names, &opened);
   // Every member takes at least one byte of its header, so the count is bounded.

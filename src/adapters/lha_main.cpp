@@ -10,9 +10,11 @@
 #include "adapters/lzh_members.h"
 #include "adapters/member_path.h"
 #include "adapters/member_writer.h"
+#include "cycle/archive_kinds.h"
 #include "cycle/reach.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/extraction_target.h"
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
     print_message("lha: " + command.error);
     return 1;
   }
-  command.archive = with_default_extension(command.archive, ".LZH");
+  command.archive = with_default_extension(
+      command.archive, upper_ascii(archive_kind_rule(ArchiveKind::lzh).extension));
   if (file_outside_reach(command.archive))
     return 1;
   LzhArchiveStatus status = LzhArchiveStatus::read;

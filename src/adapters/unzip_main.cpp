@@ -11,9 +11,11 @@
 #include "adapters/zip_directory.h"
 #include "adapters/zip_extraction.h"
 #include "adapters/zip_listing.h"
+#include "cycle/archive_kinds.h"
 #include "cycle/reach.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
         "[-d DIRECTORY]");
     return 10;
   }
-  command.archive_word = with_default_extension(command.archive_word, ".ZIP");
+  command.archive_word = with_default_extension(
+      command.archive_word, upper_ascii(archive_kind_rule(ArchiveKind::zip).extension));
   if (file_outside_reach(command.archive_word))
     return 9;
   return command.listing ? write_listing(command) : extract_zip_members(command);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cycle/archive_kinds.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -82,7 +83,10 @@ int parse_zip_listing(TextReader& listing, std::vector<std::string>& names) {
 
 std::string lister_command_line(const std::string& archiver, const std::string& archive_path,
                                 const std::string& list_path) {
-  std::string option = equals_ignoring_case(archiver, "unzip.exe") ? " -l " : " -v ";
+  // The default archiver lists with "-l"; any other is taken to list with "-v".
+  std::string option =
+      equals_ignoring_case(archiver, archive_kind_rule(ArchiveKind::zip).default_archiver) ? " -l "
+                                                                                           : " -v ";
   return archiver + option + as_one_word(archive_path) + ">" + as_one_word(list_path);
 }
 

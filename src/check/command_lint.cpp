@@ -1,5 +1,9 @@
+#include <array>
+#include <vector>
+
 #include "check/def_lint.h"
 #include "check/reporting.h"
+#include "cycle/archive_kinds.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -22,14 +26,18 @@ void lint_start_marker(const DefLayout& layout, const DefSection& section, size_
                        Findings& findings) {
   std::string line = without_last_character(layout.pieces[start].text);
   BlockMarker end_marker = end_marker_of(block_marker(line));
-  if (end_marker == BlockMarker::none)
+  if (end_marker.edge == MarkerEdge::none)
     return;
   std::string end_name = block_marker_name(end_marker);
   for (size_t i = start + 1; i < section.block_end; ++i) {
     if (block_marker(without_last_character(layout.pieces[i].text)) == end_marker)
       return;
   }
-  std::string kind = end_marker == BlockMarker::lzh_end ? "a ZIP archive" : "an LZH archive";
+  std::string kind;
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (rule.kind != end_marker.kind)
+      kind += (kind.empty() ? "" : " or ") + std::string(rule.an_archive);
+  }
   warn(findings, layout.pieces[start].line_number,
        quoted(line) + " has no " + quoted(end_name) + " in its section: for " + kind +
            " every line after it is skipped, heads included, up to a " + quoted(end_name) +
@@ -82,15 +90,19 @@ bool has_command_word(const std::string& line, const std::string& command) {
   return false;
 }
 
-// The writer's rewriting of the archiver command, as it reads the line for an LZH archive
-// ("lha") or a ZIP archive ("unzip").
-struct ArchiverRewrites {
-  LineRewrite lha;
-  LineRewrite unzip;
-};
+// The writer's rewriting of each kind's command word ("lha", "unzip"), as it reads the
+// line for an archive of that kind alone; by kind_index.
+using ArchiverRewrites = std::array<LineRewrite, archive_kind_count>;
 
-const LineRewrite& rewrite_of(const ArchiverRewrites& rewrites, const std::string& command) {
-  return command == "lha" ? rewrites.lha : rewrites.unzip;
+// The kind whose command word the program name is; false for none.
+bool kind_of_command(const std::string& name, ArchiveKind& kind) {
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (name == rule.command_word) {
+      kind = rule.kind;
+      return true;
+    }
+  }
+  return false;
 }
 
 // A word of another program that holds the line's first "lha" or "unzip" ("pkunzip",
@@ -98,11 +110,11 @@ const LineRewrite& rewrite_of(const ArchiverRewrites& rewrites, const std::strin
 void lint_command_inside_word(const DefPiece& piece, const std::string& line,
                               const ArchiverRewrites& rewrites, size_t start,
                               const std::string& word, Findings& findings) {
-  for (const std::string command : {"lha", "unzip"}) {
-    const LineRewrite& rewrite = rewrite_of(rewrites, command);
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    const LineRewrite& rewrite = rewrites[kind_index(rule.kind)];
     if (rewrite.fired && rewrite.at >= start && rewrite.at < start + word.size() &&
-        !has_command_word(line, command))
-      warn(findings, piece.line_number, inside_text(command, word));
+        !has_command_word(line, rule.command_word))
+      warn(findings, piece.line_number, inside_text(rule.command_word, word));
   }
 }
 
@@ -112,14 +124,15 @@ void lint_archiver_word(const DefPiece& piece, const std::string& line,
                         const ArchiverRewrites& rewrites, size_t start, const std::string& word,
                         Findings& findings) {
   std::string command = program_name(word);
-  if (command != "lha" && command != "unzip") {
+  ArchiveKind kind = ArchiveKind::lzh;
+  if (!kind_of_command(command, kind)) {
     lint_command_inside_word(piece, line, rewrites, start, word, findings);
     return;
   }
   size_t end = start + word.size();
   bool blank_after = end < line.size() && line[end] == ' ';
-  size_t first = rewrite_of(rewrites, command).at;
-  bool rewritten = rewrite_of(rewrites, command).fired;
+  size_t first = rewrites[kind_index(kind)].at;
+  bool rewritten = rewrites[kind_index(kind)].fired;
   if (word == command && blank_after && first == start)
     return;
   std::string text;
@@ -170,13 +183,12 @@ void lint_rewritten_commands(const DefPiece& piece, const BlockLine& line, Findi
 // What the writer puts into a line, here without an archive: each macro stands for
 // itself and the archiver is the command it replaces, so the finished line keeps the
 // DEF's own text and columns, and the macros' bytes still count as inserted.
-LineInsertions insertions_standing_for_themselves(bool zip) {
+LineInsertions insertions_standing_for_themselves(ArchiveKind kind) {
   LineInsertions insertions;
   for (const LineMacro& macro : line_macros)
     insertions.*macro.value = macro.name;
-  insertions.archiver = zip ? "unzip" : "lha";
-  insertions.is_lzh = !zip;
-  insertions.is_zip = zip;
+  insertions.archiver = archive_kind_rule(kind).command_word;
+  insertions.kinds.set(kind, true);
   return insertions;
 }
 
@@ -187,18 +199,25 @@ void lint_commands(const DefLayout& layout, Findings& findings) {
     for (size_t i = section.block_start; i < section.block_end; ++i) {
       const DefPiece& piece = layout.pieces[i];
       std::string line = without_last_character(piece.text);
-      BlockLine lzh_line = read_block_line(line, insertions_standing_for_themselves(false));
-      if (lzh_line.kind == LineKind::block_marker) {
+      // The line as read for an archive of each kind alone.
+      std::vector<BlockLine> read_for;
+      for (const ArchiveKindRule& rule : archive_kind_rules)
+        read_for.push_back(read_block_line(line, insertions_standing_for_themselves(rule.kind)));
+      const BlockLine& first = read_for.front();
+      if (first.kind == LineKind::block_marker) {
         lint_start_marker(layout, section, i, findings);
         continue;
       }
-      if (lzh_line.kind == LineKind::passed_over)
+      if (first.kind == LineKind::passed_over)
         continue;
-      BlockLine zip_line = read_block_line(line, insertions_standing_for_themselves(true));
+      ArchiverRewrites rewrites;
+      for (const ArchiveKindRule& rule : archive_kind_rules)
+        rewrites[kind_index(rule.kind)] =
+            read_for[kind_index(rule.kind)].command[kind_index(rule.kind)];
       lint_marker_blanks(piece, findings);
       lint_macros(piece, line, findings);
-      lint_archiver_words(piece, line, {lzh_line.lha, zip_line.unzip}, findings);
-      lint_rewritten_commands(piece, lzh_line, findings);
+      lint_archiver_words(piece, line, rewrites, findings);
+      lint_rewritten_commands(piece, first, findings);
     }
   }
 }

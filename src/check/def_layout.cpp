@@ -65,5 +65,5 @@ bool is_head(const DefPiece& piece) {
 }
 
 bool is_block_marker(const std::string& text) {
-  return block_marker(without_last_character(text)) != BlockMarker::none;
+  return block_marker(without_last_character(text)).edge != MarkerEdge::none;
 }

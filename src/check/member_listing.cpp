@@ -1,6 +1,7 @@
 #include "check/member_listing.h"
 
 #include "check/reporting.h"
+#include "cycle/archive_kinds.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"
 #include "driver/preparation.h"
@@ -29,9 +30,12 @@ int list_members(const std::string& program, const std::string& archive,
     if (error != FatalError::none)
       return fail(fatal_error_english(error));
   }
-  if (!state.is_lzh && !state.is_zip) {
-    console_write_error("morvide-check: the run lists no members: the archive path holds "
-                        "neither \".lzh\" nor \".zip\"\n");
+  if (!state.archive_kinds.any()) {
+    std::string extensions;
+    for (const ArchiveKindRule& rule : archive_kind_rules)
+      extensions += (extensions.empty() ? "neither " : " nor ") + quoted(rule.extension);
+    console_write_error("morvide-check: the run lists no members: the archive path holds " +
+                        extensions + "\n");
     return 0;
   }
   // A lister that cannot open the archive writes no members: say so instead of listing none.
@@ -40,7 +44,7 @@ int list_members(const std::string& program, const std::string& archive,
     return fail("the archive " + quoted(archive) + " cannot be opened (" + failure + ")");
 
   TemporaryListing listing;
-  if (state.is_zip && !start_temporary_listing(listing, state))
+  if (lists_into_file(state.archive_kinds) && !start_temporary_listing(listing, state))
     return fail("no temporary directory can be made for the listing file");
   FatalError error = build_member_list(state);
   end_temporary_listing(listing);

@@ -5,6 +5,7 @@
 #include "adapters/lzh_members.h"
 #include "adapters/zip_extraction.h"
 #include "check/reporting.h"
+#include "cycle/archive_kinds.h"
 #include "dos_command/command_line.h"
 #include "dos_machine/dos_machine.h"
 #include "dos_machine/program_kind.h"
@@ -30,13 +31,19 @@ size_t line_running(const std::string& member_name, const std::vector<std::strin
   return 0;
 }
 
-// The member's first bytes, read as the adapters read them; nothing when they cannot be.
+// The member's first bytes, read as the adapters read them from the archive of the kind
+// whose member list stands; nothing when they cannot be.
 std::optional<std::string> member_start(const RunState& state, const std::string& member_name) {
   constexpr size_t bytes_judged = 4;
-  if (state.is_zip)
-    return zip_member_start(state.archive_path, member_name, bytes_judged);
-  if (state.is_lzh)
+  ArchiveKind kind = ArchiveKind::lzh;
+  if (!standing_kind(state.archive_kinds, kind))
+    return std::nullopt;
+  switch (kind) {
+  case ArchiveKind::lzh:
     return lzh_member_start(state.archive_path, member_name, bytes_judged);
+  case ArchiveKind::zip:
+    return zip_member_start(state.archive_path, member_name, bytes_judged);
+  }
   return std::nullopt;
 }
 

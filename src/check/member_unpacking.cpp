@@ -1,6 +1,7 @@
 #include "check/member_unpacking.h"
 
 #include "check/reporting.h"
+#include "cycle/archive_kinds.h"
 #include "dos_command/command_line.h"
 #include "interpreter/builtins.h"
 #include "platform/ascii_case.h"
@@ -17,8 +18,10 @@ size_t last_separator(const std::string& name) {
 bool unpacks_without_directories(const RunState& state, const std::string& line) {
   CommandName command = split_command_name(trim_blanks(line), is_builtin_name);
   std::string name = without_quotes(command.name);
-  if (!equals_ignoring_case(name, state.archiver) && !equals_ignoring_case(name, "lha") &&
-      !equals_ignoring_case(name, "lha.exe"))
+  const ArchiveKindRule& lzh = archive_kind_rule(ArchiveKind::lzh);
+  if (!equals_ignoring_case(name, state.archiver) &&
+      !equals_ignoring_case(name, lzh.command_word) &&
+      !equals_ignoring_case(name, lzh.default_archiver))
     return false;
   std::string rest = trim_blanks(command.argument);
   return rest.size() >= 2 && (rest[0] == 'e' || rest[0] == 'E') &&
@@ -33,7 +36,8 @@ bool names_member(const std::string& line, const std::string& member_name) {
 
 std::string member_unpacking_text(const RunState& state, const std::string& member_name,
                                   const std::vector<std::string>& batch_lines) {
-  if (!state.is_lzh || state.is_zip || member_name.empty())
+  ArchiveKind kind = ArchiveKind::zip;
+  if (!standing_kind(state.archive_kinds, kind) || kind != ArchiveKind::lzh || member_name.empty())
     return "";
   size_t separator = last_separator(member_name);
   if (separator == std::string::npos)

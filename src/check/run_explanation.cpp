@@ -7,6 +7,7 @@
 #include "check/member_program.h"
 #include "check/member_unpacking.h"
 #include "check/reporting.h"
+#include "cycle/archive_kinds.h"
 #include "def/section_selection.h"
 #include "driver/generation_run.h"
 #include "platform/console.h"
@@ -19,13 +20,18 @@ std::string yes_no(bool value) {
 }
 
 std::string archive_kind(const RunState& state) {
-  if (state.is_lzh && state.is_zip)
-    return "LZH and ZIP: both list readers run, the ZIP list stands";
-  if (state.is_lzh)
-    return "LZH: the members come from its headers";
-  if (state.is_zip)
-    return "ZIP: the members come from the lister's listing";
-  return "neither LZH nor ZIP: the run builds no member list";
+  const ArchiveKinds& kinds = state.archive_kinds;
+  ArchiveKind standing = ArchiveKind::lzh;
+  if (!standing_kind(kinds, standing)) {
+    ArchiveKinds every;
+    every.named.fill(true);
+    return "neither " + kind_names(every, " nor ") + ": the run builds no member list";
+  }
+  const ArchiveKindRule& rule = archive_kind_rule(standing);
+  if (kind_names(kinds, "") != rule.name)
+    return kind_names(kinds, " and ") + ": each kind's list reader runs, the " + rule.name +
+           " list stands";
+  return std::string(rule.name) + ": the members come from " + rule.members_from;
 }
 
 std::string settings_text(const RunState& state, const std::string& run_list_path) {
@@ -35,7 +41,7 @@ std::string settings_text(const RunState& state, const std::string& run_list_pat
   text += "  work area: " + shown_text(state.tmp_base) + "\n";
   text += "  work directory: " + shown_text(state.work_dir) + " (not created here)\n";
   text += "  batch file: " + shown_text(state.batch_path) + "\n";
-  if (state.is_zip)
+  if (lists_into_file(state.archive_kinds))
     text += "  listing file: " + shown_text(run_list_path) +
             " (here a temporary file, removed afterwards)\n";
   text += "  archiver: " + (state.archiver.empty() ? "none" : shown_text(state.archiver)) + "\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cycle/archive_kinds.h"
 #include "platform/files.h"
 
 // The declared extensions: three characters each (fewer when the line ended inside one).
@@ -81,8 +82,7 @@ struct DefReader {
 
 struct RunState {
   std::string archive_path; // the first argument, lower-cased
-  bool is_lzh = false;
-  bool is_zip = false;
+  ArchiveKinds archive_kinds;
   std::string program_dir;
   DefReader def_file;
   std::string work_dir; // the work area first, then the work directory

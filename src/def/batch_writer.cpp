@@ -12,8 +12,7 @@ LineInsertions line_insertions(const RunState& state, const std::string& member_
           batch_word(state.work_dir),
           batch_word(member_name),
           state.archiver,
-          state.is_lzh,
-          state.is_zip,
+          state.archive_kinds,
           state.silent_mode,
           state.archive_path.find('"') != std::string::npos,
           state.work_dir.find('"') != std::string::npos};
@@ -49,11 +48,10 @@ bool handle_command_line(RunState& state, const std::string& text,
   }
   switch (line.kind) {
   case LineKind::block_marker:
-    // A block for the other kind of archive is skipped through its end marker.
-    if (line.marker == BlockMarker::lzh_start)
-      return !state.is_zip || skip_block(state.def_file, end_marker_of(line.marker));
-    if (line.marker == BlockMarker::zip_start)
-      return !state.is_lzh || skip_block(state.def_file, end_marker_of(line.marker));
+    // A block of one kind is skipped through its end marker when the archive path names
+    // another kind (naming both skips both).
+    if (line.marker.edge == MarkerEdge::start && state.archive_kinds.other_than(line.marker.kind))
+      return skip_block(state.def_file, end_marker_of(line.marker));
     return true;
   case LineKind::passed_over:
     return true;

@@ -73,13 +73,14 @@ size_t word_end(const std::string& line, size_t from) {
   return i;
 }
 
-// The ZIP archiver takes its destination behind "-d", so the directory word of an
-// "lha e ARCHIVE DEST\ ..." line moves to the end. The words are counted from index 6, as
-// the line is meant to begin with "lha e "; the text removed is the first occurrence of
-// the directory word, even one inside the archive word.
-void move_destination_word(MarkedLine& line) {
+// An archiver that takes its destination behind an option ("-d" for ZIP) gets the
+// directory word of an "lha e ARCHIVE DEST\ ..." line moved to the end, behind the option.
+// The words are counted from the index behind "lha e ", as the line is meant to begin so;
+// the text removed is the first occurrence of the directory word, even one inside the
+// archive word.
+void move_destination_word(MarkedLine& line, const ArchiveKindRule& rule) {
   const std::string& text = line.text;
-  size_t archive_end = word_end(text, 6);
+  size_t archive_end = word_end(text, std::string(rule.foreign_extract_word).size() + 1);
   if (archive_end >= text.size())
     return;
   size_t start = archive_end + 1;
@@ -91,7 +92,7 @@ void move_destination_word(MarkedLine& line) {
   std::vector<bool> moved(line.inserted.begin() + found,
                           line.inserted.begin() + found + dest.size());
   replace_with_inserted(line, found, dest.size(), "");
-  append(line, " -d ", true);
+  append(line, rule.destination_option, true);
   line.text += dest;
   line.inserted.insert(line.inserted.end(), moved.begin(), moved.end());
 }
@@ -104,18 +105,24 @@ void rewrite(MarkedLine& line, LineRewrite& rule, const std::string& token,
     append(line, " > NUL", true);
 }
 
-// Puts the archiver in place of "lha" (LZH) or "unzip" and "lha e" (ZIP).
+// Puts the archiver in place of the command words of the archive's kinds, in table order
+// ("lha" for LZH, then "unzip" and "lha e" for ZIP), each where the line holds the word
+// with a blank after it.
 void rewrite_archiver_commands(MarkedLine& line, BlockLine& result,
                                const LineInsertions& insertions) {
-  if (insertions.is_lzh && contains(line, "lha "))
-    rewrite(line, result.lha, "lha", insertions);
-  if (!insertions.is_zip)
-    return;
-  if (contains(line, "unzip "))
-    rewrite(line, result.unzip, "unzip", insertions);
-  if (contains(line, "lha e ")) {
-    move_destination_word(line);
-    rewrite(line, result.lha_extract, "lha e", insertions);
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (!insertions.kinds.has(rule.kind))
+      continue;
+    std::string word = rule.command_word;
+    if (contains(line, word + " "))
+      rewrite(line, result.command[kind_index(rule.kind)], word, insertions);
+    if (rule.foreign_extract_word == nullptr)
+      continue;
+    std::string extract = rule.foreign_extract_word;
+    if (contains(line, extract + " ")) {
+      move_destination_word(line, rule);
+      rewrite(line, result.foreign_extract[kind_index(rule.kind)], extract, insertions);
+    }
   }
 }
 
@@ -130,16 +137,6 @@ std::string own_text(const MarkedLine& line) {
   return lower_ascii(own);
 }
 
-const struct {
-  BlockMarker marker;
-  const char* name;
-} block_markers[] = {
-    {BlockMarker::lzh_start, "/lzhstart"},
-    {BlockMarker::lzh_end, "/lzhend"},
-    {BlockMarker::zip_start, "/zipstart"},
-    {BlockMarker::zip_end, "/zipend"},
-};
-
 } // namespace
 
 const std::array<LineMacro, 3> line_macros = {{
@@ -149,27 +146,32 @@ const std::array<LineMacro, 3> line_macros = {{
 }};
 
 BlockMarker block_marker(const std::string& line) {
-  for (const auto& known : block_markers) {
-    if (equals_ignoring_case(line, known.name))
-      return known.marker;
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (equals_ignoring_case(line, rule.block_start))
+      return {MarkerEdge::start, rule.kind};
+    if (equals_ignoring_case(line, rule.block_end))
+      return {MarkerEdge::end, rule.kind};
   }
-  return BlockMarker::none;
+  return {};
 }
 
 std::string block_marker_name(BlockMarker marker) {
-  for (const auto& known : block_markers) {
-    if (known.marker == marker)
-      return known.name;
+  const ArchiveKindRule& rule = archive_kind_rule(marker.kind);
+  switch (marker.edge) {
+  case MarkerEdge::start:
+    return rule.block_start;
+  case MarkerEdge::end:
+    return rule.block_end;
+  case MarkerEdge::none:
+    break;
   }
   return "";
 }
 
 BlockMarker end_marker_of(BlockMarker start) {
-  if (start == BlockMarker::lzh_start)
-    return BlockMarker::lzh_end;
-  if (start == BlockMarker::zip_start)
-    return BlockMarker::zip_end;
-  return BlockMarker::none;
+  if (start.edge != MarkerEdge::start)
+    return {};
+  return {MarkerEdge::end, start.kind};
 }
 
 bool is_head_line(const std::string& line) {
@@ -179,7 +181,7 @@ bool is_head_line(const std::string& line) {
 BlockLine read_block_line(const std::string& line, const LineInsertions& insertions) {
   BlockLine result;
   result.marker = block_marker(line);
-  if (result.marker != BlockMarker::none) {
+  if (result.marker.edge != MarkerEdge::none) {
     result.kind = LineKind::block_marker;
     result.text = line;
     return result;

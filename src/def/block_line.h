@@ -7,16 +7,24 @@
 #include <string>
 #include <vector>
 
-enum class BlockMarker { none, lzh_start, lzh_end, zip_start, zip_end };
+#include "cycle/archive_kinds.h"
 
-// The marker the line is ("/lzhstart", "/lzhend", "/zipstart", "/zipend", ignoring case,
-// nothing else on the line), or BlockMarker::none.
+// A block marker: the start or the end of lines that apply to one kind of archive.
+enum class MarkerEdge { none, start, end };
+struct BlockMarker {
+  MarkerEdge edge = MarkerEdge::none;
+  ArchiveKind kind = ArchiveKind::lzh;
+  bool operator==(const BlockMarker&) const = default;
+};
+
+// The marker the line is (a kind's start or end marker, "/lzhstart", ignoring case,
+// nothing else on the line), or one whose edge is none.
 BlockMarker block_marker(const std::string& line);
 
 // The marker's name as a DEF file writes it ("/lzhend"); empty for none.
 std::string block_marker_name(BlockMarker marker);
 
-// The marker that ends the block a start marker begins; BlockMarker::none for any other.
+// The marker that ends the block a start marker begins; none for any other.
 BlockMarker end_marker_of(BlockMarker start);
 
 // True for a body line that begins a section: a condition head ('#') or an archive-name
@@ -29,9 +37,8 @@ struct LineInsertions {
   std::string archive_path; // "$F"
   std::string work_dir;     // "$T"
   std::string member_name;  // "$C"
-  std::string archiver;     // in place of "lha", "unzip" or "lha e"
-  bool is_lzh = false;
-  bool is_zip = false;
+  std::string archiver;     // in place of the kinds' command words
+  ArchiveKinds kinds;
   bool silent_mode = false; // " > NUL" after a rewritten command
   // "$F" or "$T" stands for a text that holds a double quote, which no quoting keeps one
   // word for the interpreter.
@@ -68,12 +75,13 @@ struct LineRewrite {
 
 struct BlockLine {
   LineKind kind = LineKind::command;
-  BlockMarker marker = BlockMarker::none;
+  BlockMarker marker;
   std::string text;           // the finished line
   std::vector<bool> inserted; // per byte of `text`: put in by MORVIDE, not the DEF file's
-  LineRewrite lha;            // LZH: "lha" (when the line holds "lha ")
-  LineRewrite unzip;          // ZIP: "unzip" (when the line holds "unzip ")
-  LineRewrite lha_extract;    // ZIP: "lha e" (when the line holds "lha e "), destination moved
+  // Per kind of the archive (by kind_index): its command word ("lha", when the line holds
+  // "lha "), and the other kind's extraction command ("lha e" for ZIP), destination moved.
+  std::array<LineRewrite, archive_kind_count> command;
+  std::array<LineRewrite, archive_kind_count> foreign_extract;
   size_t delete_at = std::string::npos; // where the DEF's own "del " starts in `text`
   size_t chdir_at = std::string::npos;  // where the DEF's own "cd " starts in `text`
   bool unwritable = false; // a macro put in a text with a double quote: the line is refused

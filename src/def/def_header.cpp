@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cycle/archive_kinds.h"
 #include "def/def_reader.h"
 #include "platform/ascii_case.h"
 
@@ -58,10 +59,11 @@ void apply_keys(RunState& state, std::string& line) {
     if (equals != std::string::npos)
       state.extensions.capacity = low_16_bit_number(line.substr(equals + 1));
   }
-  if (state.is_lzh && line.find("lzharc") != std::string::npos && key_value(line, value))
-    state.archiver = value;
-  if (state.is_zip && line.find("ziparc") != std::string::npos && key_value(line, value))
-    state.archiver = value;
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (state.archive_kinds.has(rule.kind) && line.find(rule.archiver_key) != std::string::npos &&
+        key_value(line, value))
+      state.archiver = value;
+  }
   if (line.find("silent") != std::string::npos && line.find("on") != std::string::npos)
     state.silent_mode = true;
 }

@@ -4,6 +4,7 @@
 
 #include "archive/lzh_walker.h"
 #include "archive/zip_lister.h"
+#include "cycle/archive_kinds.h"
 #include "def/batch_writer.h"
 #include "def/condition.h"
 #include "def/def_reader.h"
@@ -86,12 +87,19 @@ int find_entry(const ExtensionTable& table, const std::string& term) {
 }
 
 FatalError build_member_list(RunState& state) {
-  if (state.is_lzh)
-    state.members.member_count = read_lzh_members(state.archive_path, state.members.names);
-  if (state.is_zip) {
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (!state.archive_kinds.has(rule.kind))
+      continue;
     FatalError error = FatalError::none;
-    state.members.member_count = read_zip_members(state.archiver, state.archive_path,
-                                                  state.list_path, state.members.names, error);
+    switch (rule.members) {
+    case MemberSource::lzh_headers:
+      state.members.member_count = read_lzh_members(state.archive_path, state.members.names);
+      break;
+    case MemberSource::listing_file:
+      state.members.member_count = read_zip_members(state.archiver, state.archive_path,
+                                                    state.list_path, state.members.names, error);
+      break;
+    }
     if (error != FatalError::none)
       return error;
   }
@@ -191,7 +199,7 @@ SectionChoice process_sections(RunState& state) {
   choice.error = build_member_list(state);
   choice.listing =
       choice.error == FatalError::none ? MemberListing::built : MemberListing::unreadable;
-  if (state.is_lzh || state.is_zip) {
+  if (state.archive_kinds.any()) {
     std::string reason = file_read_failure(state.archive_path);
     if (!reason.empty())
       choice.archive_failure = "the archive " + state.archive_path + " cannot be opened (" +

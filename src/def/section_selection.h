@@ -46,8 +46,9 @@ std::string entry_extension(const std::string& entry);
 // ignoring case), or -1 when it names no declared entry.
 int find_entry(const ExtensionTable& table, const std::string& term);
 
-// Builds the member list with the readers for the archive's kind, the LZH walk first and
-// then the ZIP lister into `list_path` (the last one's list stands), and classifies it.
+// Builds the member list with the reader of each kind the archive path names, in the
+// table's order (the LZH walk, then the ZIP lister into `list_path`; the last one's list
+// stands), and classifies it.
 FatalError build_member_list(RunState& state);
 
 // Counts the members per entry and records each member's entry (-1: none). An extension

@@ -1,5 +1,6 @@
 #include "driver/generation_run.h"
 
+#include "cycle/archive_kinds.h"
 #include "cycle/work_area.h"
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
@@ -112,7 +113,8 @@ FatalError generate(RunState& state, const std::string& def_argument, Generation
   // The work directory of a dry run does not exist: its lister writes elsewhere. Failing
   // to make that place is the dry run's own failure, none of the run's.
   TemporaryListing listing;
-  if (mode == GenerationMode::dry && state.is_zip && !start_temporary_listing(listing, state)) {
+  if (mode == GenerationMode::dry && lists_into_file(state.archive_kinds) &&
+      !start_temporary_listing(listing, state)) {
     record.no_dry_listing_place = true;
     return FatalError::none;
   }

@@ -1,6 +1,7 @@
 #include "driver/preparation.h"
 
 #include "core/text_rules.h"
+#include "cycle/archive_kinds.h"
 #include "cycle/work_area.h"
 #include "def/def_header.h"
 #include "def/def_reader.h"
@@ -67,31 +68,29 @@ std::string work_directory_name(const std::string& tmp_base, int index) {
 void use_work_directory_index(RunState& state, int index) {
   state.dir_index = index;
   state.work_dir = work_directory_name(state.tmp_base, index);
-  if (state.is_zip)
+  if (lists_into_file(state.archive_kinds))
     state.list_path = state.work_dir + "\\morvide.tmp";
   state.batch_path = state.work_dir + ".bat";
 }
 
 void take_archive_path(RunState& state, const std::string& archive) {
   state.archive_path = lower_ascii(archive);
-  state.is_lzh = state.archive_path.find(".lzh") != std::string::npos;
-  state.is_zip = state.archive_path.find(".zip") != std::string::npos;
+  state.archive_kinds = archive_kinds_named(state.archive_path);
 }
 
 void complete_settings(RunState& state) {
   if (state.work_dir.empty())
     state.work_dir = work_area_setting();
-  if (state.is_lzh && state.archiver.empty()) {
-    state.archiver = environment_value("LZHARC");
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (!state.archive_kinds.has(rule.kind) || !state.archiver.empty())
+      continue;
+    state.archiver = environment_value(rule.archiver_variable);
     if (state.archiver.empty())
-      state.archiver = "lha.exe";
+      state.archiver = rule.default_archiver;
   }
-  if (state.is_zip && state.archiver.empty()) {
-    state.archiver = environment_value("ZIPARC");
-    if (state.archiver.empty())
-      state.archiver = "unzip.exe";
-  }
-  if (equals_ignoring_case(environment_value("ZIPARC"), "on"))
+  // "on" in the ZIP archiver's variable asks for silent mode, whatever the kind.
+  if (equals_ignoring_case(environment_value(archive_kind_rule(ArchiveKind::zip).archiver_variable),
+                           "on"))
     state.silent_mode = true;
 }
 

@@ -10,8 +10,7 @@
 // `arguments` holds the program's path, the archive path and the DEF argument.
 FatalError prepare_run(RunState& state, const std::vector<std::string>& arguments);
 
-// Sets `archive_path` to the archive argument lower-cased, and `is_lzh` and `is_zip` from
-// it.
+// Sets `archive_path` to the archive argument lower-cased, and `archive_kinds` from it.
 void take_archive_path(RunState& state, const std::string& archive);
 
 // Completes the settings from the environment where the header left them empty:

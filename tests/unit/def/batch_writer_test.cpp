@@ -20,8 +20,8 @@ struct Settings {
 
 void apply(RunState& state, const Settings& settings) {
   state.archive_path = settings.archive_path;
-  state.is_lzh = settings.lzh;
-  state.is_zip = settings.zip;
+  state.archive_kinds.set(ArchiveKind::lzh, settings.lzh);
+  state.archive_kinds.set(ArchiveKind::zip, settings.zip);
   state.archiver = settings.archiver;
   state.silent_mode = settings.silent;
   state.work_dir = settings.work_dir;

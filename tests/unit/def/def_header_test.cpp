@@ -19,8 +19,8 @@ struct HeaderRun {
   DefFixture fixture;
   HeaderResult result;
   HeaderRun(const std::string& def_text, bool lzh, bool zip) : fixture(def_text) {
-    fixture.state.is_lzh = lzh;
-    fixture.state.is_zip = zip;
+    fixture.state.archive_kinds.set(ArchiveKind::lzh, lzh);
+    fixture.state.archive_kinds.set(ArchiveKind::zip, zip);
     result.entry_count = parse_def_header(fixture.state, result.error);
     if (!read_def_line(fixture.state.def_file, result.next_line))
       result.next_line = "<end>";

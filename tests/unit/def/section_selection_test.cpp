@@ -22,8 +22,7 @@ struct Selection {
       : fixture(header + body) {
     RunState& state = fixture.state;
     state.archive_path = archive_path;
-    state.is_lzh = archive_path.find(".lzh") != std::string::npos;
-    state.is_zip = archive_path.find(".zip") != std::string::npos;
+    state.archive_kinds = archive_kinds_named(archive_path);
     state.saved_cwd = "C:\\";
     state.work_dir = "c:\\temp\\$mvtmp1$";
     FatalError header_error = FatalError::none;

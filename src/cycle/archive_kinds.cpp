@@ -1,0 +1,68 @@
+#include "cycle/archive_kinds.h"
+
+constexpr std::array<ArchiveKindRule, archive_kind_count> archive_kind_rules = {{
+    {ArchiveKind::lzh, "LZH", "an LZH archive", ".lzh", MemberSource::lzh_headers, "its headers",
+     "lzharc", "LZHARC", "lha.exe", "lha", nullptr, nullptr, "/lzhstart", "/lzhend"},
+    {ArchiveKind::zip, "ZIP", "a ZIP archive", ".zip", MemberSource::listing_file,
+     "the lister's listing", "ziparc", "ZIPARC", "unzip.exe", "unzip", "lha e", " -d ", "/zipstart",
+     "/zipend"},
+}};
+
+// archive_kind_rule looks a kind up by its place.
+static_assert(archive_kind_rules[kind_index(ArchiveKind::lzh)].kind == ArchiveKind::lzh);
+static_assert(archive_kind_rules[kind_index(ArchiveKind::zip)].kind == ArchiveKind::zip);
+
+const ArchiveKindRule& archive_kind_rule(ArchiveKind kind) {
+  return archive_kind_rules[kind_index(kind)];
+}
+
+bool ArchiveKinds::any() const {
+  for (bool value : named) {
+    if (value)
+      return true;
+  }
+  return false;
+}
+
+bool ArchiveKinds::other_than(ArchiveKind kind) const {
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (rule.kind != kind && has(rule.kind))
+      return true;
+  }
+  return false;
+}
+
+ArchiveKinds archive_kinds_named(const std::string& lower_path) {
+  ArchiveKinds kinds;
+  for (const ArchiveKindRule& rule : archive_kind_rules)
+    kinds.set(rule.kind, lower_path.find(rule.extension) != std::string::npos);
+  return kinds;
+}
+
+bool lists_into_file(const ArchiveKinds& kinds) {
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (kinds.has(rule.kind) && rule.members == MemberSource::listing_file)
+      return true;
+  }
+  return false;
+}
+
+bool standing_kind(const ArchiveKinds& kinds, ArchiveKind& kind) {
+  bool found = false;
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (kinds.has(rule.kind)) {
+      kind = rule.kind;
+      found = true;
+    }
+  }
+  return found;
+}
+
+std::string kind_names(const ArchiveKinds& kinds, const std::string& joint) {
+  std::string names;
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (kinds.has(rule.kind))
+      names += (names.empty() ? "" : joint) + rule.name;
+  }
+  return names;
+}
