@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/path_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include "adapters/member_patterns.h"
 #include "dos_command/dos_words.h"
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
+#include "platform/path_text.h"
 
 LhaCommand parse_lha_command(const std::vector<std::string>& words) {
   LhaCommand parsed;

@@ -16,9 +16,8 @@
 #include "dos_command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
-#include "platform/dos_path.h"
 #include "platform/extraction_target.h"
-#include "platform/process.h"
+#include "platform/standard_streams.h"
 #include "platform/time_stamps.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adapters/lzh_header.h"
-#include "platform/files.h"
+#include "platform/binary_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "adapters/member_path.h"
 
 #include "platform/console.h"
-#include "platform/dos_path.h"
+#include "platform/path_text.h"
 
 MemberPath member_path(const std::string& stored_name) {
   MemberPath path;

@@ -1,7 +1,7 @@
 #include "adapters/member_patterns.h"
 
-#include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
+#include "platform/path_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dos_command/interpreter_output.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/process.h"
+#include "platform/standard_streams.h"
 
 namespace {
 

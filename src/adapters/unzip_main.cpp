@@ -17,7 +17,7 @@
 #include "dos_command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
-#include "platform/process.h"
+#include "platform/standard_streams.h"
 
 namespace {
 

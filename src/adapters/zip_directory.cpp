@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "adapters/little_endian.h"
-#include "platform/files.h"
+#include "platform/binary_reader.h"
 
 namespace {
 

@@ -14,9 +14,11 @@
 #include "dos_command/interpreter_output.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/environment.h"
 #include "platform/extraction_target.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
+#include "platform/search_path.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/binary_reader.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include "cycle/archive_kinds.h"
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/dos_entries.h"
+#include "platform/path_text.h"
 #include "platform/process.h"
+#include "platform/text_files.h"
 
 namespace {
 

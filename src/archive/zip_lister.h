@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/fatal_error.h"
-#include "platform/files.h"
+#include "platform/text_files.h"
 
 // Replaces `names` with the member names of a listing read from its start, in listing
 // order; the first separator line tells which of the two layouts it is. Returns the count.

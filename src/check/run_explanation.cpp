@@ -11,7 +11,7 @@
 #include "def/section_selection.h"
 #include "driver/generation_run.h"
 #include "platform/console.h"
-#include "platform/process.h"
+#include "platform/environment.h"
 
 namespace {
 

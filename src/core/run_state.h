@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cycle/archive_kinds.h"
-#include "platform/files.h"
+#include "platform/text_files.h"
 
 // The declared extensions: three characters each (fewer when the line ended inside one).
 struct ExtensionTable {

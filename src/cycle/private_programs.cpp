@@ -2,8 +2,8 @@
 
 #include "morvide_config.h"
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
-#include "platform/process.h"
+#include "platform/environment.h"
+#include "platform/path_text.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
-#include "platform/process.h"
 
 namespace {
 

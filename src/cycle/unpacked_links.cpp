@@ -5,8 +5,10 @@
 
 #include "cycle/work_area.h"
 #include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/host_files.h"
-#include "platform/process.h"
+#include "platform/path_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cycle/work_area.h"
+#include "platform/environment.h"
 #include "platform/host_files.h"
-#include "platform/process.h"
 
 std::string work_area_setting() {
   return environment_lookup("TMP").value_or(default_work_area());

@@ -1,6 +1,7 @@
 #include "def/batch_sink.h"
 
-#include "platform/dos_path.h"
+#include "platform/path_text.h"
+#include "platform/text_files.h"
 
 bool open_batch_sink(BatchSink& sink, const std::string& batch_path) {
   sink.broken = false;

@@ -3,7 +3,6 @@
 #include "core/text_rules.h"
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
-#include "platform/dos_path.h"
 
 namespace {
 

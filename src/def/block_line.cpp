@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
+#include "platform/path_text.h"
 
 namespace {
 

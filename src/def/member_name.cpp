@@ -1,6 +1,6 @@
 #include "def/member_name.h"
 
-#include "platform/dos_path.h"
+#include "platform/path_text.h"
 
 namespace {
 

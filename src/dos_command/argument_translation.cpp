@@ -1,7 +1,9 @@
 #include "dos_command/argument_translation.h"
 
 #include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
 
 namespace {
 

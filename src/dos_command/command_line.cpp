@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos_path.h"
+#include "platform/path_text.h"
 
 namespace {
 

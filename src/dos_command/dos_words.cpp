@@ -4,6 +4,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
 
 namespace {
 

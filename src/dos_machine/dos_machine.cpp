@@ -9,9 +9,13 @@
 #include "dos_machine/dos_machine_drives.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
-#include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
 #include "platform/process.h"
+#include "platform/search_path.h"
+#include "platform/standard_streams.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "dos_command/command_line.h"
 #include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/host_files.h"
 
 namespace {

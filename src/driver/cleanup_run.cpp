@@ -3,7 +3,7 @@
 #include "cycle/work_area.h"
 #include "driver/directories.h"
 #include "driver/preparation.h"
-#include "platform/process.h"
+#include "platform/environment.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include "core/text_rules.h"
 #include "cycle/unpacked_links.h"
+#include "platform/dos_entries.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 #include "platform/process.h"
 
 namespace {

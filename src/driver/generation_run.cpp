@@ -8,7 +8,8 @@
 #include "driver/preparation.h"
 #include "driver/temporary_listing.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/dos_entries.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "def/def_header.h"
 #include "def/def_reader.h"
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
-#include "platform/files.h"
-#include "platform/process.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/file_search.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dos_command/command_line.h"
 #include "platform/ascii_case.h"
-#include "platform/process.h"
+#include "platform/environment.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "interpreter/command_runner.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/process.h"
+#include "platform/environment.h"
+#include "platform/text_files.h"
 
 namespace {
 

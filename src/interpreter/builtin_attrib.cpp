@@ -11,7 +11,7 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 
 int run_attrib(CommandState&, const CommandName& command) {
   std::optional<bool> read_only;

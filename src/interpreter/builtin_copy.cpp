@@ -11,8 +11,9 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 
 int run_delete(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));

@@ -10,8 +10,10 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/drives.h"
+#include "platform/file_search.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
 
 namespace {
 

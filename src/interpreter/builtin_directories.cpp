@@ -6,8 +6,9 @@
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
 #include "platform/console.h"
+#include "platform/dos_entries.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/drives.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ std::string path_argument(const CommandName& command) {
 }
 
 } // namespace
-
-int drive_alone(const std::string& text) {
-  if (text.size() != 2 || text[1] != ':')
-    return -1;
-  return drive_of_letter(text[0]);
-}
 
 int run_drive_change(CommandState&, int drive) {
   if (set_current_drive(drive))

@@ -1,12 +1,10 @@
 #pragma once
-// Drives and directories: a drive alone ("C:"), CD/CHDIR, MD/MKDIR, RD/RMDIR.
+// Drives and directories: a change of drive ("C:"), CD/CHDIR, MD/MKDIR, RD/RMDIR.
 #include <string>
 
 #include "dos_command/command_line.h"
 #include "interpreter/command_state.h"
 
-// The drive named by a command that is a drive alone ("C:", any case), or -1.
-int drive_alone(const std::string& text);
 // Makes `drive` current; "Invalid drive specification" for an invalid one.
 int run_drive_change(CommandState& state, int drive);
 

@@ -10,7 +10,7 @@
 #include "interpreter/file_patterns.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 #include "platform/host_files.h"
 
 namespace {

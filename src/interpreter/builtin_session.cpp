@@ -3,7 +3,8 @@
 #include "cycle/unpacked_links.h"
 #include "dos_command/interpreter_output.h"
 #include "platform/ascii_case.h"
-#include "platform/process.h"
+#include "platform/environment.h"
+#include "platform/standard_streams.h"
 
 int run_echo(CommandState& state, const CommandName& command) {
   if (command.delimiter == '.' || command.delimiter == '/' || command.delimiter == '\\') {

@@ -8,7 +8,8 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/process.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "interpreter/file_patterns.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
+#include "platform/dos_entries.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 #include "platform/host_files.h"
 
 namespace {

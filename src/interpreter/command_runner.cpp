@@ -17,8 +17,11 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
+#include "platform/standard_streams.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include "cycle/private_programs.h"
 #include "cycle/unpacked_links.h"
+#include "platform/environment.h"
 #include "platform/host_files.h"
-#include "platform/process.h"
+#include "platform/search_path.h"
 
 void initialize_command_state(CommandState& state) {
   state.own_path = own_program_path();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/text_files.h"
 
 // One batch file being run. CALL and a batch file named on a line at the prompt each add
 // one; a batch file named on a line of another batch file takes that one's place.

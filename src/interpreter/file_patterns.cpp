@@ -4,7 +4,7 @@
 #include "dos_command/interpreter_output.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 #include "platform/host_files.h"
 
 std::string pattern_for_path(const std::string& path) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_search.h"
 
 // The pattern that a path stands for: a directory (or a path ending in a separator, or a
 // drive alone) means every name in it ("\*.*" added); anything else stays as written.

@@ -13,8 +13,10 @@
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "platform/host_files.h"
-#include "platform/process.h"
+#include "platform/path_text.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ int exit_code(const CommandState& state) {
 
 // The line of /C: a drive alone tells its caller whether the drive changed.
 int run_switch_line(CommandState& state, const std::string& line) {
-  int drive = drive_alone(trim_blanks(line));
+  int drive = drive_alone(line);
   if (drive >= 0)
     return run_drive_change(state, drive);
   run_command_line(state, line);

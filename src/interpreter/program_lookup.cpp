@@ -8,7 +8,8 @@
 #include "dos_command/dos_words.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
-#include "platform/process.h"
+#include "platform/path_text.h"
+#include "platform/search_path.h"
 
 namespace {
 

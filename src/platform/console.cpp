@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/ascii_case.h"
-#include "platform/dos_path.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
 
 namespace {
 

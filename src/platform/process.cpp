@@ -1,11 +1,8 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +14,11 @@
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/path_text.h"
+#include "platform/search_path.h"
 
 extern char** environ;
 
@@ -31,18 +32,6 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
     pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
-}
-
-// The drive that a command line of a drive alone ("C:", blanks around it allowed) names,
-// or -1.
-int drive_alone(const std::string& line) {
-  size_t first = line.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return -1;
-  size_t last = line.find_last_not_of(" \t");
-  if (last != first + 1 || line[last] != ':')
-    return -1;
-  return drive_of_letter(line[first]);
 }
 
 } // namespace
@@ -95,38 +84,7 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
     unsetenv("MORVIDE_DRIVE");
 }
 
-std::string own_program_path() {
-  char* real = realpath("/proc/self/exe", nullptr);
-  if (!real)
-    return "";
-  std::string path = real;
-  std::free(real);
-  return path;
-}
-
 namespace {
-
-// A PATH entry (between ';') written as a DOS directory: a drive first, or a '\' in it.
-// Anything else is a host list of directories separated by ':', as the host writes PATH.
-bool is_dos_path_entry(const std::string& entry) {
-  if (entry.size() >= 2 && entry[1] == ':' && drive_of_letter(entry[0]) >= 0)
-    return true;
-  if (entry.starts_with('/'))
-    return false;
-  for (size_t i = 0; i < entry.size(); ++i) {
-    if (entry[i] == '\\' && is_separator_at(entry, i))
-      return true;
-  }
-  return false;
-}
-
-// The host directory a DOS entry names, or nothing for an invalid drive or a device.
-std::optional<std::string> dos_entry_directory(const std::string& entry) {
-  HostPath host = translate_path(entry);
-  if (!host.valid || host.device != DosDevice::none)
-    return std::nullopt;
-  return host.path;
-}
 
 // This process's environment with `added` entries in place of those of the same name, and
 // PATH in the host's form (see host_search_path).
@@ -236,162 +194,4 @@ int run_host_program(const HostProgramRun& run) {
   if (!waited)
     return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::vector<std::string> search_path_directories() {
-  const char* path = std::getenv("PATH");
-  std::vector<std::string> directories;
-  if (!path)
-    return directories;
-  for (const std::string& entry : split_text(path, ';')) {
-    if (is_dos_path_entry(entry)) {
-      if (std::optional<std::string> directory = dos_entry_directory(entry))
-        directories.push_back(*directory);
-      continue;
-    }
-    for (const std::string& directory : split_text(entry, ':')) {
-      if (directory.starts_with('/'))
-        directories.push_back(directory);
-    }
-  }
-  return directories;
-}
-
-std::string host_search_path() {
-  const char* path = std::getenv("PATH");
-  if (!path)
-    return "";
-  std::string host;
-  for (const std::string& entry : split_text(path, ';')) {
-    std::optional<std::string> directory =
-        is_dos_path_entry(entry) ? dos_entry_directory(entry) : entry;
-    if (!directory)
-      continue;
-    if (!host.empty())
-      host += ':';
-    host += *directory;
-  }
-  return host;
-}
-
-std::optional<std::string> find_in_search_path(const std::string& name,
-                                               const std::string& excluded_dir) {
-  char excluded_real[PATH_MAX];
-  bool has_excluded = !excluded_dir.empty() && realpath(excluded_dir.c_str(), excluded_real);
-  for (const std::string& directory : search_path_directories()) {
-    char real[PATH_MAX];
-    if (has_excluded && realpath(directory.c_str(), real) && std::string(real) == excluded_real)
-      continue;
-    std::string candidate = directory.back() == '/' ? directory + name : directory + "/" + name;
-    struct stat info;
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111))
-      return candidate;
-  }
-  return std::nullopt;
-}
-
-void unset_environment_value(const std::string& name) {
-  unsetenv(name.c_str());
-}
-
-std::vector<std::string> environment_entries() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry; ++entry)
-    entries.push_back(*entry);
-  return entries;
-}
-
-bool standard_input_is_terminal() {
-  return isatty(STDIN_FILENO) == 1;
-}
-
-bool standard_output_is_terminal() {
-  return isatty(STDOUT_FILENO) == 1;
-}
-
-bool read_standard_input_line(std::string& line) {
-  console_flush();
-  line.clear();
-  bool any = false;
-  char byte;
-  while (true) {
-    ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return any;
-    any = true;
-    if (byte == '\n')
-      return true;
-    if (byte != '\r')
-      line += byte;
-  }
-}
-
-void wait_for_key() {
-  console_flush();
-  if (!standard_input_is_terminal())
-    return;
-  termios saved;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0)
-    return;
-  termios raw = saved;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  char byte;
-  while (read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
-  }
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-}
-
-bool redirect_stream(StreamRedirection& redirection, int stream, const FileHandle& file) {
-  FileHandle saved(fcntl(stream, F_DUPFD_CLOEXEC, 10));
-  // A stream that was closed is closed again afterwards.
-  if (!saved.is_open() && errno != EBADF)
-    return false;
-  if (stream == STDOUT_FILENO || stream == STDERR_FILENO)
-    console_flush();
-  if (dup2(file.descriptor(), stream) < 0)
-    return false;
-  redirection.stream = stream;
-  redirection.saved = std::move(saved);
-  return true;
-}
-
-void restore_stream(StreamRedirection& redirection) {
-  if (redirection.stream < 0)
-    return;
-  if (redirection.stream == STDOUT_FILENO || redirection.stream == STDERR_FILENO)
-    console_flush();
-  if (redirection.saved.is_open())
-    dup2(redirection.saved.descriptor(), redirection.stream);
-  else
-    close(redirection.stream);
-  redirection = StreamRedirection();
-}
-
-std::optional<std::string> environment_lookup(const std::string& name) {
-  if (const char* value = std::getenv(name.c_str()))
-    return std::string(value);
-  if (name == "COMSPEC") {
-    std::string program = own_program_path();
-    if (program.empty())
-      return std::nullopt;
-    return program.substr(0, program.rfind('/') + 1) + "mvcommand";
-  }
-  return std::nullopt;
-}
-
-std::string environment_value(const std::string& name) {
-  return environment_lookup(name).value_or("");
-}
-
-std::string effective_user_id() {
-  return std::to_string(geteuid());
-}
-
-void set_environment_value(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
 }

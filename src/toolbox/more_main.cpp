@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dos_command/interpreter_output.h"
-#include "platform/process.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "toolbox/toolbox.h"
 

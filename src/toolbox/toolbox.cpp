@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 #include "platform/process.h"
+#include "platform/search_path.h"
 
 bool is_host_style(const std::vector<std::string>& words) {
   for (const std::string& word : words) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "archive/zip_lister.h"
-#include "platform/files.h"
+#include "platform/text_files.h"
 #include "support/command_fixture.h"
 #include "support/lzh_builder.h"
 #include "support/work_area.h"

@@ -1,4 +1,6 @@
 #include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/path_text.h"
 
 #include <algorithm>
 

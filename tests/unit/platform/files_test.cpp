@@ -1,4 +1,7 @@
-#include "platform/files.h"
+#include "platform/binary_reader.h"
+#include "platform/dos_entries.h"
+#include "platform/file_search.h"
+#include "platform/text_files.h"
 
 #include "platform_fixture.h"
 namespace {

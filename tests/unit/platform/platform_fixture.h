@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/drives.h"
 #include "support/test_support.h"
 
 class PlatformTest : public ::testing::Test {

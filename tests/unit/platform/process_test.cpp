@@ -1,3 +1,6 @@
+#include "platform/dos_path.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 
 #include <sys/wait.h>

@@ -1,0 +1,42 @@
+#pragma once
+// Paths as text: the separators '\' and '/', never the second byte of a Shift-JIS
+// character (in text that is not valid UTF-8), and joining components into host and DOS
+// paths. Nothing here looks at the disk.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+bool is_valid_utf8(const std::string& text);
+
+// True for a byte that can begin a Shift-JIS double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool is_sjis_lead_byte(unsigned char byte);
+
+// True when byte `index` of `text` is the first byte of a Shift-JIS double-byte
+// character, judged from the start of the text. Always false for valid UTF-8 text.
+bool is_sjis_lead_at(const std::string& text, size_t index);
+
+// True when byte `index` of `text` is '\' or '/' and not the second byte of a Shift-JIS
+// double-byte character (in text that is not valid UTF-8).
+bool is_separator_at(const std::string& text, size_t index);
+
+// True when the interpreter would take a byte of the text as the end of a word (a blank, a
+// tab, or the ',', ';' and '=' that also separate a batch file's parameters), a
+// redirection or a pipe, so that the text stays one word only in double quotes.
+// The second byte of a Shift-JIS character is none of these.
+bool needs_interpreter_quotes(const std::string& text);
+
+// Splits a path into its components at its separators (empty components dropped).
+std::vector<std::string> split_path_components(const std::string& text);
+
+// The index of the last separator of `text` (by the rule of is_separator_at), or npos.
+size_t last_separator_index(const std::string& text);
+
+// The host path of a resolved path's components below `base` ("/" or a drive's root).
+std::string join_host_path(const std::string& base, const std::vector<std::string>& components);
+
+// Directory components as DOS writes them below a root: "SUB\\FILE", empty for none.
+std::string joined_dos_components(const std::vector<std::string>& components);
+
+// A host path taken as absolute, its "." and ".." components resolved by text (".." at the
+// root stays there) and repeated '/' merged, without a trailing '/': "/" for the root.
+std::string resolved_by_text(const std::string& host_path);

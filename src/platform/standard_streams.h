@@ -1,0 +1,26 @@
+#pragma once
+// This process's standard streams: whether they are terminals, lines and keys read from
+// standard input, and a stream moved onto another file for a while.
+#include <string>
+
+#include "platform/host_files.h"
+
+bool standard_input_is_terminal();
+bool standard_output_is_terminal();
+
+// The next line of standard input without its line end (CR dropped). False at the end.
+bool read_standard_input_line(std::string& line);
+
+// Waits for one key on the terminal (no wait when standard input is not a terminal).
+void wait_for_key();
+
+// Standard input (0) or output (1) moved onto another open file for a while.
+struct StreamRedirection {
+  int stream = -1;
+  FileHandle saved; // the stream's original file; not open when the stream was closed
+};
+
+// Makes `stream` refer to the open file. False when it failed (nothing changed).
+bool redirect_stream(StreamRedirection& redirection, int stream, const FileHandle& file);
+// Gives the stream its original file back.
+void restore_stream(StreamRedirection& redirection);
