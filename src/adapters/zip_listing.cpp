@@ -1,12 +1,10 @@
 #include "adapters/zip_listing.h"
 
 #include "adapters/member_path.h"
+#include "cycle/zip_listing_layout.h"
 #include "dos_command/interpreter_output.h"
 
 namespace {
-
-constexpr size_t name_column = 27;
-const std::string separator = "--------- ---------- ----- ----\n";
 
 void append_digits(std::string& text, unsigned value, int width) {
   char digits[8];
@@ -15,7 +13,7 @@ void append_digits(std::string& text, unsigned value, int width) {
   text.append(digits, static_cast<size_t>(width));
 }
 
-// The 27 characters before a member's name: size, date and time of its DOS time stamp.
+// The columns before a member's name: size, date and time of its DOS time stamp.
 void append_member_columns(std::string& listing, const ZipEntry& entry) {
   const size_t start = listing.size();
   std::string size = std::to_string(entry.size);
@@ -32,7 +30,7 @@ void append_member_columns(std::string& listing, const ZipEntry& entry) {
   listing += ':';
   append_digits(listing, (entry.dos_time >> 5) & 0x3Fu, 2);
   // A size of more than nine digits takes room from the time, never from the name column.
-  listing.resize(start + name_column - 1);
+  listing.resize(start + zip_near_name_column - 1);
   listing += ' ';
 }
 
@@ -40,7 +38,7 @@ void append_member_columns(std::string& listing, const ZipEntry& entry) {
 
 std::string zip_listing_head(const std::string& archive_word, ListingTarget target) {
   return "Archive:  " + listed_name(archive_word, target) + "\n" +
-         "   Length Date       Time  Name\n" + separator;
+         "   Length Date       Time  Name\n" + std::string(zip_separator_line);
 }
 
 void append_zip_listing_line(std::string& listing, const ZipEntry& entry, ListingTarget target) {
@@ -50,6 +48,6 @@ void append_zip_listing_line(std::string& listing, const ZipEntry& entry, Listin
 }
 
 std::string zip_listing_foot(uint64_t total_size, uint64_t members) {
-  return separator + right_aligned(std::to_string(total_size), 9) +
-         std::string(name_column - 9, ' ') + std::to_string(members) + " file(s)\n";
+  return std::string(zip_separator_line) + right_aligned(std::to_string(total_size), 9) +
+         std::string(zip_near_name_column - 9, ' ') + std::to_string(members) + " file(s)\n";
 }

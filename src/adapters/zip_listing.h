@@ -1,8 +1,7 @@
 #pragma once
-// The listing that the unzip adapter writes for "unzip -l" and "unzip -v": the first
-// layout the core's listing parser knows. A title, a separator line with '-' at index 1
-// and 29, one line per member whose name starts at index 27 (the columns before it are
-// exactly 27 characters and never have '-' at index 1), a second separator, the totals.
+// The listing that the unzip adapter writes for "unzip -l" and "unzip -v", in the layout
+// whose names start at the near name column (cycle/zip_listing_layout.h), which the run's
+// lister reads.
 #include <string>
 #include <vector>
 

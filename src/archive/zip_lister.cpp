@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cycle/archive_kinds.h"
+#include "cycle/zip_listing_layout.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_entries.h"
 #include "platform/path_text.h"
@@ -11,15 +12,11 @@
 
 namespace {
 
-bool is_separator_line(const std::string& line) {
-  return line.size() > 1 && line[1] == '-';
-}
-
 // Reads lines up to and including the first separator line. False when the end of the
 // file comes first.
 bool skip_to_separator(TextReader& listing, std::string& line) {
   while (read_text_line(listing, line)) {
-    if (is_separator_line(line))
+    if (is_zip_separator_line(line))
       return true;
   }
   return false;
@@ -69,15 +66,15 @@ int parse_zip_listing(TextReader& listing, std::vector<std::string>& names) {
   if (!skip_to_separator(listing, line))
     return 0;
   size_t member_lines = 0;
-  while (read_text_line(listing, line) && !is_separator_line(line))
+  while (read_text_line(listing, line) && !is_zip_separator_line(line))
     ++member_lines;
   names.reserve(member_lines);
 
   // Second pass: the same lines again, now taking the names.
   rewind_text_reader(listing);
   skip_to_separator(listing, line);
-  const size_t column = line.size() > 29 && line[29] == '-' ? 27 : 62;
-  while (read_text_line(listing, line) && !is_separator_line(line))
+  const size_t column = zip_name_column(line);
+  while (read_text_line(listing, line) && !is_zip_separator_line(line))
     names.push_back(name_in_line(line, column));
   return static_cast<int>(names.size());
 }
