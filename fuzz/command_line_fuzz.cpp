@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "interpreter/batch_expansion.h"
 #include "interpreter/builtins.h"

@@ -4,23 +4,10 @@
 #include "check/def_lint.h"
 #include "check/reporting.h"
 #include "cycle/archive_kinds.h"
+#include "dos_command/blanks.h"
 #include "platform/ascii_case.h"
 
 namespace {
-
-void warn(Findings& findings, int line_number, const std::string& text) {
-  add_finding(findings, {line_number, Severity::warning, text});
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string without_trailing_blanks(std::string text) {
-  while (!text.empty() && is_blank(text.back()))
-    text.pop_back();
-  return text;
-}
 
 void lint_start_marker(const DefLayout& layout, const DefSection& section, size_t start,
                        Findings& findings) {

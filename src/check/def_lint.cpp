@@ -10,9 +10,9 @@ void lint_long_lines(const DefLayout& layout, Findings& findings) {
   for (size_t i = 1; i < pieces.size(); ++i) {
     if (pieces[i].line_number == pieces[i - 1].line_number &&
         (i < 2 || pieces[i - 2].line_number != pieces[i].line_number))
-      add_finding(findings, {pieces[i].line_number, Severity::warning,
-                             "line is longer than 99 characters with its line end: the run reads "
-                             "it in pieces of 99 characters, each a line of its own"});
+      warn(findings, pieces[i].line_number,
+           "line is longer than 99 characters with its line end: the run reads it in pieces of "
+           "99 characters, each a line of its own");
   }
 }
 
@@ -26,10 +26,9 @@ void lint_last_line_end(const DefLayout& layout, Findings& findings) {
   // A piece that a zero byte ended at its start is empty: there is nothing to remove.
   if (last.text.empty() || last.text.back() == '\n' || last.text[0] == '#' || last.text[0] == ';')
     return;
-  add_finding(findings,
-              {last.line_number, Severity::warning,
-               "the last line has no line end: the run removes its last character (" +
-                   quoted(last.text.substr(last.text.size() - 1)) + ") as it removes a line end"});
+  warn(findings, last.line_number,
+       "the last line has no line end: the run removes its last character (" +
+           quoted(last.text.substr(last.text.size() - 1)) + ") as it removes a line end");
 }
 
 } // namespace

@@ -16,6 +16,10 @@ void add_finding(Findings& findings, const Finding& finding) {
   first.last_line = std::max(first.last_line, finding.line_number);
 }
 
+void warn(Findings& findings, int line_number, const std::string& text) {
+  add_finding(findings, {line_number, Severity::warning, text});
+}
+
 std::string format_findings(const std::string& def_argument, const Findings& findings) {
   std::vector<Finding> ordered = findings.list;
   std::stable_sort(ordered.begin(), ordered.end(), [](const Finding& a, const Finding& b) {

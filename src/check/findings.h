@@ -26,6 +26,8 @@ struct Findings {
 };
 
 void add_finding(Findings& findings, const Finding& finding);
+// Adds a warning found on `line_number`.
+void warn(Findings& findings, int line_number, const std::string& text);
 
 // One line per finding, in line order, `def_argument` as given; a recurring one says on
 // how many more lines it was found.

@@ -9,10 +9,6 @@
 
 namespace {
 
-void warn(Findings& findings, int line_number, const std::string& text) {
-  add_finding(findings, {line_number, Severity::warning, text});
-}
-
 bool is_piece_of_long_line(const std::vector<DefPiece>& pieces, size_t i) {
   return (i > 0 && pieces[i - 1].line_number == pieces[i].line_number) ||
          (i + 1 < pieces.size() && pieces[i + 1].line_number == pieces[i].line_number);

@@ -6,6 +6,7 @@
 #include "adapters/zip_extraction.h"
 #include "check/reporting.h"
 #include "cycle/archive_kinds.h"
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "dos_machine/dos_machine.h"
 #include "dos_machine/program_kind.h"

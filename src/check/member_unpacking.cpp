@@ -2,6 +2,7 @@
 
 #include "check/reporting.h"
 #include "cycle/archive_kinds.h"
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "interpreter/builtins.h"
 #include "platform/ascii_case.h"
@@ -24,8 +25,7 @@ bool unpacks_without_directories(const RunState& state, const std::string& line)
       !equals_ignoring_case(name, lzh.default_archiver))
     return false;
   std::string rest = trim_blanks(command.argument);
-  return rest.size() >= 2 && (rest[0] == 'e' || rest[0] == 'E') &&
-         (rest[1] == ' ' || rest[1] == '\t');
+  return rest.size() >= 2 && (rest[0] == 'e' || rest[0] == 'E') && is_blank(rest[1]);
 }
 
 bool names_member(const std::string& line, const std::string& member_name) {

@@ -4,12 +4,9 @@
 #include "check/reporting.h"
 #include "def/condition.h"
 #include "def/section_selection.h"
+#include "dos_command/blanks.h"
 
 namespace {
-
-void warn(Findings& findings, int line_number, const std::string& text) {
-  add_finding(findings, {line_number, Severity::warning, text});
-}
 
 const char* const fatal_when_reached =
     "the run ends with a fatal error (undeclared extension) when it reaches it";
@@ -54,10 +51,6 @@ std::string undeclared_term_text(const RunState& state, const std::string& condi
     return "the condition ends inside the term " + quoted(without_line_end(term.text)) +
            ", which names no declared extension: " + fatal_when_reached;
   return "term " + quoted(term.text) + " names no declared extension: " + fatal_when_reached;
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
 }
 
 // "#exe>10" is read as "#exe>1": the condition ends behind the operator's two characters,

@@ -2,20 +2,16 @@
 
 #include <cstring>
 
+#include "dos_command/blanks.h"
 #include "platform/path_text.h"
 
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // A redirection target: blanks skipped, then a word up to a blank or a special '<', '>'
 // or '|'; double quotes group it and are removed. `position` moves behind it.
 std::string read_target(const std::string& text, const std::vector<bool>& special,
                         size_t& position) {
-  while (position < text.size() && is_blank(text[position]))
-    ++position;
+  skip_blanks(text, position);
   std::string target;
   bool quoted = false;
   while (position < text.size()) {
@@ -158,16 +154,6 @@ CommandName split_command_name(const std::string& text,
     command.delimiter = text[end++];
   command.argument = text.substr(end);
   return command;
-}
-
-std::string trim_blanks(const std::string& text) {
-  size_t first = 0;
-  while (first < text.size() && is_blank(text[first]))
-    ++first;
-  size_t last = text.size();
-  while (last > first && is_blank(text[last - 1]))
-    --last;
-  return text.substr(first, last - first);
 }
 
 std::string without_quotes(const std::string& word) {

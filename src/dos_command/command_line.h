@@ -45,8 +45,5 @@ struct CommandName {
 CommandName split_command_name(const std::string& text,
                                bool (*names_builtin)(const std::string& name));
 
-// The text without leading and trailing blanks and tabs.
-std::string trim_blanks(const std::string& text);
-
 // The word with its double quotes removed.
 std::string without_quotes(const std::string& word);

@@ -1,6 +1,5 @@
 #include "dos_command/dos_words.h"
 
-#include "dos_command/command_line.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"

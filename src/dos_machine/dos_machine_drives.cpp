@@ -1,5 +1,6 @@
 #include "dos_machine/dos_machine_drives.h"
 
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
@@ -137,7 +138,7 @@ std::string machine_command_tail(const MachineDrives& drives, const std::string&
   std::string tail;
   size_t i = 0;
   while (i < argument.size()) {
-    if (argument[i] == ' ' || argument[i] == '\t') {
+    if (is_blank(argument[i])) {
       tail += argument[i++];
       continue;
     }

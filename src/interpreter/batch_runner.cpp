@@ -5,7 +5,7 @@
 #include "cycle/reach.h"
 #include "cycle/unpacked_links.h"
 #include "cycle/work_area.h"
-#include "dos_command/command_line.h"
+#include "dos_command/blanks.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/batch_expansion.h"
 #include "interpreter/command_runner.h"

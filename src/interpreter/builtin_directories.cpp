@@ -2,6 +2,7 @@
 
 #include "cycle/reach.h"
 #include "cycle/unpacked_links.h"
+#include "dos_command/blanks.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"

@@ -1,6 +1,7 @@
 #include "interpreter/builtin_flow.h"
 
 #include "cycle/reach.h"
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
@@ -14,15 +15,6 @@
 #include "platform/host_files.h"
 
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-void skip_blanks(const std::string& text, size_t& position) {
-  while (position < text.size() && is_blank(text[position]))
-    ++position;
-}
 
 // The next word as written (double quotes kept), ending at a blank outside quotes or, when
 // `stop_at_equals`, at "==".

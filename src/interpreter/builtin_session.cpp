@@ -1,6 +1,7 @@
 #include "interpreter/builtin_session.h"
 
 #include "cycle/unpacked_links.h"
+#include "dos_command/blanks.h"
 #include "dos_command/interpreter_output.h"
 #include "platform/ascii_case.h"
 #include "platform/environment.h"

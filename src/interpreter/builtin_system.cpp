@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "dos_command/blanks.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/builtin_directories.h"
 #include "interpreter/command_runner.h"

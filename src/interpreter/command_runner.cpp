@@ -5,6 +5,7 @@
 #include "cycle/reach.h"
 #include "cycle/unpacked_links.h"
 #include "dos_command/argument_translation.h"
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"

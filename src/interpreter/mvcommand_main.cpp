@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dos_command/command_line.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/builtin_directories.h"
 #include "interpreter/command_runner.h"

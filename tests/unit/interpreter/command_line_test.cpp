@@ -2,6 +2,7 @@
 // and the word splitting, each a table of lines and what the interpreter takes from them.
 #include <gtest/gtest.h>
 
+#include "dos_command/blanks.h"
 #include "dos_command/command_line.h"
 #include "interpreter/builtins.h"
 
