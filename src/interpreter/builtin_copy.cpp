@@ -8,6 +8,7 @@
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
+#include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -173,10 +174,8 @@ int copy_null_device(const HostPath& target_host, bool names_one_file) {
 
 int run_copy(CommandState&, const CommandName& command) {
   CopyRequest request = parse_copy(command.argument);
-  if (request.sources.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (request.sources.empty())
+    return required_parameter_missing();
   if (!request.valid) {
     print_message("Too many parameters");
     return 1;
@@ -249,10 +248,8 @@ int run_copy(CommandState&, const CommandName& command) {
 
 int run_rename(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));
-  if (paths.size() < 2) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (paths.size() < 2)
+    return required_parameter_missing();
   const std::string& name = paths[1];
   if (holds_separator(name) || (name.size() >= 2 && name[1] == ':')) {
     print_message("Invalid parameter");
@@ -290,10 +287,8 @@ int run_rename(CommandState&, const CommandName& command) {
 
 int run_move(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));
-  if (paths.size() < 2) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (paths.size() < 2)
+    return required_parameter_missing();
   const std::string& target = paths[1];
   if (path_refused(paths[0]) || outside_reach(target))
     return 1;

@@ -4,14 +4,13 @@
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
+#include "interpreter/missing_parameter.h"
 #include "platform/file_search.h"
 
 int run_delete(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));
-  if (paths.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (paths.empty())
+    return required_parameter_missing();
   // A link is deleted itself: never the files of a directory it points to, and never
   // through a link on the way.
   if (path_refused(paths[0]))

@@ -7,6 +7,7 @@
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
+#include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -86,10 +87,8 @@ int run_dir(CommandState&, const CommandName& command) {
 
 int run_type(CommandState&, const CommandName& command) {
   std::vector<std::string> paths = non_switch_words(split_words(command.argument));
-  if (paths.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (paths.empty())
+    return required_parameter_missing();
   if (outside_reach(paths[0]))
     return 1;
   HostPath host = translate_source_path(paths[0]);

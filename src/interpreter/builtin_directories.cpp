@@ -6,6 +6,7 @@
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
+#include "interpreter/missing_parameter.h"
 #include "platform/console.h"
 #include "platform/dos_entries.h"
 #include "platform/dos_path.h"
@@ -61,10 +62,8 @@ int run_chdir(CommandState&, const CommandName& command) {
 
 int run_mkdir(CommandState&, const CommandName& command) {
   std::string path = path_argument(command);
-  if (path.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (path.empty())
+    return required_parameter_missing();
   if (outside_reach(path))
     return 1;
   if (!passes_through_unpacked_link(path) && !has_wildcards(split_dos_name(path).name) &&
@@ -76,10 +75,8 @@ int run_mkdir(CommandState&, const CommandName& command) {
 
 int run_rmdir(CommandState&, const CommandName& command) {
   std::string path = path_argument(command);
-  if (path.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (path.empty())
+    return required_parameter_missing();
   if (outside_reach(path))
     return 1;
   if (!passes_through_unpacked_link(path) && remove_directory(path))

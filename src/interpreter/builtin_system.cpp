@@ -6,6 +6,7 @@
 #include "dos_command/interpreter_output.h"
 #include "interpreter/builtin_directories.h"
 #include "interpreter/command_runner.h"
+#include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -94,10 +95,8 @@ int run_loadhigh(CommandState& state, const CommandName& command) {
     size_t end = text.find_first_of(" \t");
     text = end == std::string::npos ? "" : trim_blanks(text.substr(end));
   }
-  if (text.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (text.empty())
+    return required_parameter_missing();
   run_simple_command(state, text);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/file_patterns.h"
+#include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_entries.h"
@@ -127,10 +128,8 @@ int run_xcopy(CommandState& state, const CommandName& command) {
   }
   request.empty_ones = request.empty_ones && request.subdirectories;
   std::vector<std::string> paths = non_switch_words(words);
-  if (paths.empty()) {
-    print_message("Required parameter missing");
-    return 1;
-  }
+  if (paths.empty())
+    return required_parameter_missing();
   std::string target = paths.size() > 1 ? paths[1] : "";
   if (outside_reach(paths[0]) || outside_reach(target))
     return 1;
