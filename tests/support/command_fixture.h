@@ -3,29 +3,23 @@
 // mvcommand runs as a real process in C:\WORK with the test's environment isolated.
 #include <gtest/gtest.h>
 
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/temp_root_test.h"
 #include "support/test_support.h"
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public TempRootTest {
 protected:
-  TempDir temp;
-  std::string root; // the temporary directory's real path
   std::string c_root;
   std::string d_root;
   std::string work; // C:\WORK, the working directory of every run
   EnvChanges env;
 
   void SetUp() override {
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(temp.path.c_str(), real), nullptr);
-    root = real;
     c_root = make_dir("c");
     d_root = make_dir("d");
     make_dir("d/Games");
@@ -34,23 +28,9 @@ protected:
     env["MORVIDE_DRIVES"] = "C=" + c_root + ";D=" + d_root;
   }
 
-  std::string make_dir(const std::string& relative) const {
-    std::string path = root + "/" + relative;
-    std::filesystem::create_directories(path);
-    return path;
-  }
-
-  std::string make_file(const std::string& relative, const std::string& content = "x") const {
-    std::string path = root + "/" + relative;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    write_file(path, content);
-    return path;
-  }
-
   // A copy of a test tool (record_args) as an executable file at `relative`.
   std::string plant_program(const std::string& relative) const {
-    std::string path = root + "/" + relative;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::string path = path_with_parents(relative);
     std::filesystem::copy_file(test_tool_path("record_args"), path,
                                std::filesystem::copy_options::overwrite_existing);
     chmod(path.c_str(), 0755);

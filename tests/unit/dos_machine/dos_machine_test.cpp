@@ -25,9 +25,7 @@ protected:
   }
 
   void plant_probe(const std::string& relative, const std::string& probe = "PROBE.EXE") const {
-    std::string path = root + "/" + relative;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(test_tool_path(probe), path);
+    std::filesystem::copy_file(test_tool_path(probe), path_with_parents(relative));
   }
 
   // A stand-in machine that records its configuration, its request, its links and its

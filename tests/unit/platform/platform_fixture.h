@@ -3,7 +3,6 @@
 // directory and the layer's environment variables restored after each test.
 #include <gtest/gtest.h>
 
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,12 +13,11 @@
 #include <string>
 
 #include "platform/drives.h"
+#include "support/temp_root_test.h"
 #include "support/test_support.h"
 
-class PlatformTest : public ::testing::Test {
+class PlatformTest : public TempRootTest {
 protected:
-  TempDir temp;
-  std::string root; // the temporary directory's real path
   std::string saved_cwd;
   std::map<std::string, std::optional<std::string>> saved_env;
 
@@ -31,9 +29,6 @@ protected:
       const char* value = getenv(name);
       saved_env[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(temp.path.c_str(), real), nullptr);
-    root = real;
   }
 
   void TearDown() override {
@@ -56,18 +51,6 @@ protected:
     setenv("MORVIDE_DRIVES", mapping.c_str(), 1);
     ASSERT_EQ(chdir(cwd.c_str()), 0);
     initialize_drives();
-  }
-
-  std::string make_dir(const std::string& relative) const {
-    std::string path = root + "/" + relative;
-    std::filesystem::create_directories(path);
-    return path;
-  }
-
-  std::string make_file(const std::string& relative, const std::string& content = "x") const {
-    std::string path = root + "/" + relative;
-    write_file(path, content);
-    return path;
   }
 
   static std::string cwd() { return std::filesystem::current_path().string(); }
