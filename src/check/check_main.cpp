@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   if (arguments.size() == 2 && arguments[1] == "--help")
     return help();
   if (arguments.size() == 2 && arguments[1] == "--version") {
-    console_write("morvide-check (MORVIDE) " MORVIDE_VERSION "\n");
+    console_write(MORVIDE_VERSION_TEXT("morvide-check"));
     return 0;
   }
   if (arguments.size() >= 2 && arguments[1] == "--members") {

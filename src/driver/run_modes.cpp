@@ -4,6 +4,7 @@
 #include "driver/directories.h"
 #include "driver/generation_run.h"
 #include "driver/preparation.h"
+#include "morvide_config.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 
@@ -26,9 +27,13 @@ FatalError run_morvide(RunState& state, const std::vector<std::string>& argument
       delete_matching_files(arguments[2]);
     return FatalError::none;
   }
-  // Every other mode needs a DEF file: one argument alone gets the usage text.
+  // Every other mode needs a DEF file: one argument alone gets the usage text, unless it
+  // asks for the version and the licence.
   if (arguments.size() == 2) {
-    print_usage();
+    if (arguments[1] == "--version")
+      console_write(MORVIDE_VERSION_TEXT("morvide"));
+    else
+      print_usage();
     return FatalError::none;
   }
   if (equals_ignoring_case(arguments[1], "/r")) {

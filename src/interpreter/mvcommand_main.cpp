@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
-    console_write("mvcommand (MORVIDE) " MORVIDE_VERSION "\n");
+    console_write(MORVIDE_VERSION_TEXT("mvcommand"));
     return 0;
   }
   for (size_t i = 0; i < arguments.size(); ++i) {

@@ -62,6 +62,8 @@ TEST(InstalledTree, RunsAWholeCycleAfterItWasMoved) {
   for (const char* page :
        {"man1/morvide.1", "man1/morvide-check.1", "man1/mvcommand.1", "man5/morvide-def.5"})
     EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_MAN_DIR "/" + page)) << page;
+  for (const char* doc : {"copyright", "README.md", "examples/example.def", "examples/readme.lzh"})
+    EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_DOC_DIR "/" + doc)) << doc;
   write_file(tree.dir / "readme.lzh", lzh_archive({{"README.TXT", "installed and moved\n", 1}}));
   write_file(tree.dir / "readme.def", "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\n");
   ProcessResult result = run_program(

@@ -259,7 +259,7 @@ TEST(CheckOptions, HelpAndVersionAreNoDefFiles) {
   EXPECT_EQ(help.err, "");
   ProcessResult version = w.run({"--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "morvide-check (MORVIDE) 1.01\n");
+  EXPECT_EQ(version.out.rfind("morvide-check (MORVIDE) 1.01\n", 0), 0u) << version.out;
   // Anywhere else it is an argument as any other: a DEF file that cannot be opened.
   EXPECT_EQ(w.run({"--help", "x.lzh"}).exit_code, 2);
 }

@@ -396,7 +396,7 @@ TEST_F(CommandTest, HelpAndVersionOnlyAsTheFirstArgument) {
   EXPECT_EQ(help.err, "");
   ProcessResult version = run_program({program_path("mvcommand"), "--version"}, env, work);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "mvcommand (MORVIDE) 1.01\n");
+  EXPECT_EQ(version.out.rfind("mvcommand (MORVIDE) 1.01\n", 0), 0u) << version.out;
   // After /C it is a word of the command line: a program name that finds nothing.
   EXPECT_EQ(run_command({"--help"}).err, "Bad command or file name\n");
 }
