@@ -59,8 +59,8 @@ TEST(InstalledTree, RunsAWholeCycleAfterItWasMoved) {
     EXPECT_TRUE(path_exists(tree.bin + "/" + program)) << program;
   for (const char* adapter : {"lha", "unzip"})
     EXPECT_TRUE(path_exists(tree.private_dir + "/" + adapter)) << adapter;
-  for (const char* page :
-       {"man1/morvide.1", "man1/morvide-check.1", "man1/mvcommand.1", "man5/morvide-def.5"})
+  for (const char* page : {"man1/morvide.1.gz", "man1/morvide-check.1.gz", "man1/mvcommand.1.gz",
+                           "man5/morvide-def.5.gz"})
     EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_MAN_DIR "/" + page)) << page;
   for (const char* doc : {"copyright", "README.md", "examples/example.def", "examples/readme.lzh"})
     EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_DOC_DIR "/" + doc)) << doc;
