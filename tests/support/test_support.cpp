@@ -100,18 +100,22 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// Spawns the program with standard output on `out` and standard error on `err` (the
-// descriptors `close_in_child` closed there), then closes `out` and `err` here.
+// Spawns the program with standard input on `in` (/dev/null when it is -1), standard output
+// on `out` and standard error on `err` (the descriptors `close_in_child` closed there), then
+// closes `out` and `err` here.
 pid_t spawn_child(const std::vector<std::string>& argv, const EnvChanges& env,
-                  const std::string& cwd, int out, int err, const std::vector<int>& close_in_child,
-                  std::string& error) {
+                  const std::string& cwd, int in, int out, int err,
+                  const std::vector<int>& close_in_child, std::string& error) {
   std::vector<std::string> env_texts = child_environment(env);
   std::vector<char*> envp = pointers(env_texts);
   std::vector<std::string> args = argv;
   std::vector<char*> argp = pointers(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (in < 0)
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
   posix_spawn_file_actions_adddup2(&actions, err, 2);
   for (int fd : close_in_child)
@@ -145,8 +149,8 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
     throw std::runtime_error("pipe failed");
   ProcessResult result;
-  pid_t pid =
-      spawn_child(argv, env, cwd, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]}, result.err);
+  pid_t pid = spawn_child(argv, env, cwd, -1, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]},
+                          result.err);
   if (pid < 0) {
     close(out_pipe[0]);
     close(err_pipe[0]);
@@ -164,7 +168,8 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
 }
 
 ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, const EnvChanges& env,
-                                      const std::string& cwd) {
+                                      const std::string& cwd,
+                                      const std::optional<std::string>& typed) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
     throw std::runtime_error("no pseudo-terminal");
@@ -176,8 +181,11 @@ ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, cons
   cfmakeraw(&settings); // bytes as they are: no CR added before LF
   tcsetattr(terminal, TCSANOW, &settings);
   ProcessResult result;
-  pid_t pid = spawn_child(argv, env, cwd, terminal, terminal, {master}, result.err);
+  pid_t pid =
+      spawn_child(argv, env, cwd, typed ? terminal : -1, terminal, terminal, {master}, result.err);
   if (pid >= 0) {
+    if (typed && write(master, typed->data(), typed->size()) != static_cast<ssize_t>(typed->size()))
+      throw std::runtime_error("cannot type on the pseudo-terminal");
     // Read until the last holder of the terminal has closed it (EIO on Linux).
     char chunk[4096];
     ssize_t got;

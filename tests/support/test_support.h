@@ -35,8 +35,10 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
                           const std::string& cwd = "");
 // The same with standard output and standard error on one terminal (a pseudo-terminal
 // that passes bytes as they are): `out` holds what the terminal showed, `err` stays empty.
+// With `typed`, standard input is that terminal too, and `typed` is typed into it at once.
 ProcessResult run_program_on_terminal(const std::vector<std::string>& argv,
-                                      const EnvChanges& env = {}, const std::string& cwd = "");
+                                      const EnvChanges& env = {}, const std::string& cwd = "",
+                                      const std::optional<std::string>& typed = std::nullopt);
 
 // Paths of the built programs.
 std::string program_path(const std::string& name);    // bin/NAME
