@@ -88,3 +88,19 @@ TEST(InstalledTree, WithoutItsPrivateDirectoryNoHostProgramStandsIn) {
                             tree.private_dir + ", is missing\n");
   EXPECT_FALSE(path_exists(tree.record)) << read_file(tree.record);
 }
+
+TEST(InstalledTree, OpensAnArchiveWithItsOwnDefaultDefFile) {
+  if (!installs_below_prefix())
+    GTEST_SKIP() << "the libexec directory is absolute";
+  InstalledTree tree;
+  EXPECT_TRUE(path_exists(tree.prefix + "/share/applications/morvide.desktop"));
+  write_file(tree.dir / "readme.lzh", lzh_archive({{"README.TXT", "opened\n", 1}}));
+  EnvChanges env = tree.env();
+  env["HOME"] = tree.dir.path; // no DEF file of the user's
+  env["XDG_CONFIG_HOME"] = std::nullopt;
+  ProcessResult result =
+      run_program({tree.bin + "/morvide-open", "readme.lzh"}, env, tree.dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "opened\n") << result.err;
+  EXPECT_EQ(tree.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
+}
