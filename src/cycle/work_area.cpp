@@ -3,7 +3,9 @@
 #include "platform/host_files.h"
 
 std::string work_area_setting() {
-  return environment_lookup("TMP").value_or(default_work_area());
+  // An empty TMP counts as unset: on a POSIX host it would put the work area in the root.
+  std::string tmp = environment_value("TMP");
+  return tmp.empty() ? default_work_area() : tmp;
 }
 
 std::string default_work_area() {

@@ -7,8 +7,8 @@
 // cycle: the clean-up run at the end of its batch file, and the interpreter's link rules.
 inline constexpr const char* work_dir_variable = "MORVIDE_WORK_DIR";
 
-// TMP as the work area: its value, or default_work_area() when it is unset (a POSIX host
-// has no TMP of its own).
+// TMP as the work area: its value, or default_work_area() when it is unset or empty (a
+// POSIX host has no TMP of its own).
 std::string work_area_setting();
 
 // The private per-user work area: $TMPDIR/morvide-UID, else /tmp/morvide-UID.

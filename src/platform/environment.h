@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The value of `name`, or nothing when it is unset. COMSPEC unset gives the mvcommand
-// beside the running program.
+// The value of `name`, or nothing when it is unset. COMSPEC unset or empty gives the
+// mvcommand beside the running program.
 std::optional<std::string> environment_lookup(const std::string& name);
 
 // The value of `name`, or the empty text (unset counts as empty).
@@ -19,6 +19,14 @@ void unset_environment_value(const std::string& name);
 
 // Every "NAME=value" entry of this process's environment, in order.
 std::vector<std::string> environment_entries();
+
+// True when the "NAME=value" entry is that of `name` (names compare exactly).
+bool is_entry_of(const std::string& entry, const std::string& name);
+
+// The value `name` had before this process first changed its environment (through the
+// functions above), or nothing when it was unset then: what the process was started with,
+// whatever its own lines set since.
+std::optional<std::string> startup_environment_lookup(const std::string& name);
 
 // This process's effective user id, as a decimal number.
 std::string effective_user_id();

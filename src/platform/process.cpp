@@ -69,9 +69,8 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
     candidates.push_back(path + ".COM");
     candidates.push_back(path + ".EXE");
   }
-  const char* previous = std::getenv("MORVIDE_DRIVE");
-  std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-  setenv("MORVIDE_DRIVE", drive_letter(current_drive()).c_str(), 1);
+  std::optional<std::string> saved = environment_lookup("MORVIDE_DRIVE");
+  set_environment_value("MORVIDE_DRIVE", drive_letter(current_drive()));
   console_flush();
   for (const std::string& candidate : candidates) {
     HostPath program = translate_path(candidate);
@@ -79,9 +78,9 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
       execv(program.path.c_str(), argv.data());
   }
   if (saved)
-    setenv("MORVIDE_DRIVE", saved->c_str(), 1);
+    set_environment_value("MORVIDE_DRIVE", *saved);
   else
-    unsetenv("MORVIDE_DRIVE");
+    unset_environment_value("MORVIDE_DRIVE");
 }
 
 namespace {

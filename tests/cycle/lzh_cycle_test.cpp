@@ -3,6 +3,8 @@
 // clean-up run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
@@ -110,6 +112,22 @@ TEST(LzhCycle, NestedRunsCleanUpLastInFirstOutAndLeaveOlderWorkDirectories) {
   EXPECT_LT(inner, outer);
   EXPECT_EQ(c.work_area(), (std::vector<std::string>{"$mvtmp1$", "$mvtmp2$.bat", "$mvtmp3$.bat"}));
   EXPECT_EQ(read_file(c.tmp + "/$mvtmp1$/left-over"), "an older cycle's file");
+}
+
+TEST(LzhCycle, EmptyComspecAndTmpCountAsUnset) {
+  // The interpreter beside morvide runs the batch file, in the private work area below
+  // TMPDIR (never the host root an empty TMP would name).
+  Cycle c;
+  write_file(c.dir / "readme.lzh", lzh_archive({{"README.TXT", "hello\n", 1}}));
+  write_file(c.def, "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\n");
+  EnvChanges env = c.env();
+  env["COMSPEC"] = "";
+  env["TMP"] = "";
+  env["TMPDIR"] = c.dir.path;
+  ProcessResult result = run_program({program_path("morvide"), c.dir / "readme.lzh", c.def}, env);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "hello\n") << result.err;
+  EXPECT_EQ(directory_names(c.dir / ("morvide-" + std::to_string(geteuid()))), only_the_batch_file);
 }
 
 TEST(LzhCycle, TheBundledExample) {

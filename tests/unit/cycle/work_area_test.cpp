@@ -16,6 +16,8 @@ TEST_F(WorkAreaTest, TmpUnsetIsThePrivateAreaBelowTmpdir) {
   EXPECT_EQ(default_work_area(), "/tmp/morvide-" + std::to_string(geteuid()));
   set_env("TMP", "C:\\TEMP");
   EXPECT_EQ(work_area_setting(), "C:\\TEMP");
+  set_env("TMP", ""); // set but empty counts as unset: never the host root
+  EXPECT_EQ(work_area_setting(), default_work_area());
 }
 
 TEST_F(WorkAreaTest, PrivateWorkAreaMustBeARealDirectoryOfThisUser) {

@@ -42,7 +42,7 @@ TEST_F(ProcessTest, InterpreterNamedByADosPath) {
 }
 
 TEST_F(ProcessTest, NothingRunsWithoutAnInterpreter) {
-  set_env("COMSPEC", "");
+  set_env("COMSPEC", ""); // the default beside this test program, which has none
   EXPECT_EQ(run_through_interpreter("dir"), -1);
   set_env("COMSPEC", root + "/missing");
   EXPECT_EQ(run_through_interpreter("dir"), -1);
@@ -121,10 +121,25 @@ TEST_F(EnvironmentTest, LookupGivesValuesAndTheComspecDefault) {
   unsetenv("COMSPEC");
   std::string own = own_program_path();
   EXPECT_EQ(environment_lookup("COMSPEC"), own.substr(0, own.rfind('/')) + "/mvcommand");
-  set_env("COMSPEC", "");
-  EXPECT_EQ(environment_value("COMSPEC"), "");
+  set_env("COMSPEC", ""); // set but empty counts as unset
+  EXPECT_EQ(environment_lookup("COMSPEC"), own.substr(0, own.rfind('/')) + "/mvcommand");
 
   set_env("TMP", "C:\\TEMP");
   EXPECT_EQ(environment_value("TMP"), "C:\\TEMP");
+}
+
+TEST_F(EnvironmentTest, StartupLookupIgnoresTheProcesssOwnChanges) {
+  std::optional<std::string> home = startup_environment_lookup("HOME");
+  ASSERT_EQ(home, environment_lookup("HOME")); // the test changes no HOME of its own
+  set_environment_value("HOME", "/changed");
+  set_environment_value("MORVIDE_TEST_LATER", "x");
+  EXPECT_EQ(startup_environment_lookup("HOME"), home);
+  EXPECT_FALSE(startup_environment_lookup("MORVIDE_TEST_LATER").has_value());
+  EXPECT_FALSE(startup_environment_lookup("HOM").has_value());
+  unset_environment_value("MORVIDE_TEST_LATER");
+  if (home)
+    set_environment_value("HOME", *home);
+  else
+    unset_environment_value("HOME");
 }
 } // namespace
