@@ -12,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
-  // %0 to %2 stand for short words; "%PATH%" and the like for the environment's values.
-  std::string expanded = expand_batch_line(line, {"GAME.BAT", "one", "two words"});
+  // %0 to %2 stand for short words; "%PATH%" and the like for a DOS environment's values.
+  static const DosEnvironment environment = {{"PATH=C:\\DOS;C:\\TOOLS", "TEMP=C:\\TEMP"}};
+  std::string expanded = expand_batch_line(line, {"GAME.BAT", "one", "two words"}, environment);
   size_t parts_size = 0;
   for (const std::string& segment : split_pipeline(expanded)) {
     parts_size += segment.size();

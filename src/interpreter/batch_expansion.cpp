@@ -4,20 +4,20 @@
 
 #include "dos_command/command_line.h"
 #include "platform/ascii_case.h"
-#include "platform/environment.h"
 
 namespace {
 
 // A variable as SET stores it (upper case), or as written when that is set.
-std::string variable_value(const std::string& name) {
-  if (std::optional<std::string> value = environment_lookup(name))
+std::string variable_value(const DosEnvironment& environment, const std::string& name) {
+  if (std::optional<std::string> value = dos_variable(environment, name))
     return *value;
-  return environment_value(upper_ascii(name));
+  return dos_variable(environment, upper_ascii(name)).value_or("");
 }
 
 } // namespace
 
-std::string expand_batch_line(const std::string& line, const std::vector<std::string>& arguments) {
+std::string expand_batch_line(const std::string& line, const std::vector<std::string>& arguments,
+                              const DosEnvironment& environment) {
   std::vector<bool> special = special_byte_mask(line);
   std::string expanded;
   size_t i = 0;
@@ -45,7 +45,7 @@ std::string expand_batch_line(const std::string& line, const std::vector<std::st
         ++i; // a lone '%' is dropped
         continue;
       }
-      expanded += variable_value(line.substr(i + 1, close - i - 1));
+      expanded += variable_value(environment, line.substr(i + 1, close - i - 1));
       i = close + 1;
     }
   }

@@ -33,7 +33,8 @@ void run_batch_line(CommandState& state, std::string line) {
   bool hidden = !text.empty() && text[0] == '@';
   if (hidden)
     text = without_leading_blanks(text.substr(1));
-  std::string expanded = expand_batch_line(text, state.batches.back().arguments);
+  std::string expanded =
+      expand_batch_line(text, state.batches.back().arguments, state.dos_environment);
   if (state.echo_on && !hidden && !trim_blanks(expanded).empty())
     print_text(expanded + "\n");
   run_command_line(state, expanded);

@@ -4,7 +4,6 @@
 #include "dos_command/blanks.h"
 #include "dos_command/interpreter_output.h"
 #include "platform/ascii_case.h"
-#include "platform/environment.h"
 #include "platform/standard_streams.h"
 
 int run_echo(CommandState& state, const CommandName& command) {
@@ -24,12 +23,12 @@ int run_echo(CommandState& state, const CommandName& command) {
   return 0;
 }
 
-int run_set(CommandState&, const CommandName& command) {
+int run_set(CommandState& state, const CommandName& command) {
   std::string text = command.argument;
   text.erase(0, text.find_first_not_of(" \t"));
   if (trim_blanks(text).empty()) {
     std::string listing;
-    for (const std::string& entry : environment_entries())
+    for (const std::string& entry : state.dos_environment.entries)
       listing += entry + "\n";
     print_text(listing);
     return 0;
@@ -46,11 +45,7 @@ int run_set(CommandState&, const CommandName& command) {
     print_message("Access denied");
     return 1;
   }
-  std::string value = text.substr(equals + 1);
-  if (value.empty())
-    unset_environment_value(name);
-  else
-    set_environment_value(name, value);
+  change_variable(state.dos_environment, name, text.substr(equals + 1));
   return 0;
 }
 

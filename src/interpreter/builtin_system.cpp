@@ -11,7 +11,6 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
-#include "platform/environment.h"
 
 namespace {
 
@@ -33,17 +32,14 @@ int on_off_setting(const std::string& title, bool& setting, const CommandName& c
 
 } // namespace
 
-int run_path(CommandState&, const CommandName& command) {
+int run_path(CommandState& state, const CommandName& command) {
   std::string value = trim_blanks(command.argument);
   if (value.empty()) {
-    std::string path = environment_value("PATH");
+    std::string path = dos_variable(state.dos_environment, "PATH").value_or("");
     print_text(path.empty() ? "No Path\n" : "PATH=" + path + "\n");
     return 0;
   }
-  if (value == ";")
-    unset_environment_value("PATH");
-  else
-    set_environment_value("PATH", value);
+  change_variable(state.dos_environment, "PATH", value == ";" ? "" : value);
   return 0;
 }
 
@@ -60,12 +56,8 @@ int run_verify(CommandState& state, const CommandName& command) {
   return on_off_setting("VERIFY", state.verify_on, command);
 }
 
-int run_prompt(CommandState&, const CommandName& command) {
-  std::string text = trim_blanks(command.argument);
-  if (text.empty())
-    unset_environment_value("PROMPT");
-  else
-    set_environment_value("PROMPT", text);
+int run_prompt(CommandState& state, const CommandName& command) {
+  change_variable(state.dos_environment, "PROMPT", trim_blanks(command.argument));
   return 0;
 }
 

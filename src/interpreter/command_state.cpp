@@ -13,4 +13,5 @@ void initialize_command_state(CommandState& state) {
   state.startup_path_dirs = search_path_directories();
   state.started_confined = reach_is_confined();
   set_environment_value("COMSPEC", state.own_path);
+  state.dos_environment = dos_environment_from_host();
 }

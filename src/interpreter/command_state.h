@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/dos_environment.h"
 #include "platform/text_files.h"
 
 // One batch file being run. CALL and a batch file named on a line at the prompt each add
@@ -39,8 +40,10 @@ struct CommandState {
   bool started_confined = false; // started by a confined batch file: confined throughout
   bool break_on = false;         // BREAK and VERIFY only remember their state
   bool verify_on = false;
+  DosEnvironment dos_environment;  // what batch files see and set (dos_environment.h)
   std::vector<BatchFrame> batches; // the batch files being run, innermost last
 };
 
-// Fills in the interpreter's own paths and names it in COMSPEC for the programs it starts.
+// Fills in the interpreter's own paths, names it in COMSPEC for the programs it starts, and
+// starts the DOS environment from the host environment.
 void initialize_command_state(CommandState& state);

@@ -155,3 +155,80 @@ TEST(HostileArchive, AZipArchiveNamedAsTheConsoleIsAFile) {
   EXPECT_EQ(result.out, "the zip member CON.TXT\n") << result.err;
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+namespace {
+
+// The lines of `text` from the one after `first` up to the one before `last`.
+std::string between(const std::string& text, const std::string& first, const std::string& last) {
+  size_t start = text.find(first + "\n");
+  size_t end = text.find(last + "\n");
+  if (start == std::string::npos || end == std::string::npos || end < start)
+    return "";
+  start += first.size() + 1;
+  return text.substr(start, end - start);
+}
+
+} // namespace
+
+TEST(HostileArchive, WhatAnInstallBatchFileSetsStaysInTheDosEnvironment) {
+  // The archive's batch file sets the variables that steer host programs: while it runs
+  // and after it ends, batch lines see them, and no host process gets them: not a child
+  // mvcommand, our find, the DEF's later host program or the clean-up run, whose drive
+  // change would run COMSPEC's program. A DEF line that copies a value makes it its own,
+  // and no batch line hands LD_ variables to a host program.
+  Cycle c;
+  std::string planted = c.dir / "planted";
+  fs::create_directory(planted);
+  for (const char* name : {"tool", "comspec"}) {
+    fs::copy_file(test_tool_path("record_args"), planted + "/" + name);
+    fs::permissions(planted + "/" + name, fs::perms::owner_all);
+  }
+  std::string record = c.dir / "record.txt";
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"LD_PRELOAD", "./EVIL.SO"},       {"HOME", c.dir / "evil-home"},
+      {"TMPDIR", c.dir / "evil-tmp"},    {"PATH", planted + ";%PATH%"},
+      {"COMSPEC", planted + "/comspec"}, {"DISPLAY", ":99"},
+      {"SDL_VIDEODRIVER", "evil-video"}, {"SDL_AUDIODRIVER", "evil-audio"},
+      {"MARKER", "from the archive"},
+  };
+  std::string install = "@echo off\r\n";
+  for (const auto& [name, value] : settings)
+    install += "set " + name + "=" + value + "\r\n";
+  install += "echo [%MARKER%]\r\necho child:\r\nmvcommand /c set\r\necho end\r\n"
+             "find \"x\" INSTALL.BAT > NUL\r\n";
+  write_file(c.dir / "game.lzh", lzh_archive({{"INSTALL.BAT", install, 1}}));
+  write_file(c.def, "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n"
+                    "echo after: [%MARKER%] [%LD_PRELOAD%] [%SDL_VIDEODRIVER%]\n"
+                    "set COPIED=%MARKER%\nset LD_LIBRARY_PATH=/evil\necho host:\nenv\n"
+                    "echo end\ntool\n");
+  EnvChanges env = c.env();
+  env["RECORD_ARGS_FILE"] = record;
+  env["PATH"] = "/usr/bin:/bin";
+  for (const char* name : {"LD_PRELOAD", "LD_LIBRARY_PATH", "TMPDIR", "SDL_VIDEODRIVER",
+                           "SDL_AUDIODRIVER", "MARKER", "COPIED"})
+    env[name] = std::nullopt;
+  env["HOME"] = c.dir / "home";
+  ProcessResult result =
+      run_program({program_path("morvide"), c.dir / "game.lzh", c.def}, env, c.dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("[from the archive]\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("after: [from the archive] [./EVIL.SO] [evil-video]\n"),
+            std::string::npos)
+      << result.out;
+  for (const std::string& listing :
+       {"\n" + between(result.out, "child:", "end"),
+        "\n" + between(result.out.substr(result.out.find("host:")), "host:", "end")}) {
+    EXPECT_NE(listing.find("\nHOME=" + c.dir / "home\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\nPATH=/usr/bin:/bin\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\nCOMSPEC=" + program_path("mvcommand") + "\n"), std::string::npos)
+        << listing;
+    for (const char* name : {"LD_PRELOAD=", "LD_LIBRARY_PATH=", "TMPDIR=", "DISPLAY=",
+                             "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "MARKER="})
+      EXPECT_EQ(listing.find(std::string("\n") + name), std::string::npos) << name << listing;
+  }
+  EXPECT_NE(result.out.find("\nCOPIED=from the archive\n"), std::string::npos) << result.out;
+  // Neither planted program ran, and the loader was never asked for the archive's library.
+  EXPECT_FALSE(path_exists(record)) << read_file(record);
+  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}

@@ -78,7 +78,7 @@ TEST(GenerationRun, LongArchivePathIsKeptWhole) {
 TEST(GenerationRun, FailedHandOverRemovesTheWorkDirectoryAndKeepsTheBatchFile) {
   Workspace w;
   write_file(w.def, "*exe\n\n#***\necho\n");
-  for (std::string comspec : {std::string(""), w.dir / "no-such-interpreter"}) {
+  for (std::string comspec : {w.dir.path, w.dir / "no-such-interpreter"}) {
     EnvChanges env = w.env();
     env["COMSPEC"] = comspec;
     ProcessResult result = w.run("game.lzh", env);
