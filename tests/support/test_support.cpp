@@ -55,6 +55,20 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
+std::string case_name(const std::string& title) {
+  std::string name;
+  for (char c : title) {
+    bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (kept)
+      name += c;
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  if (!name.empty() && name.back() == '_')
+    name.pop_back();
+  return name;
+}
+
 bool path_exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;

@@ -20,6 +20,11 @@ void write_file(const std::string& path, const std::string& content);
 std::string read_file(const std::string& path);
 bool path_exists(const std::string& path); // without following a final link
 
+// A parameterised test's name made from its case's title: the title's ASCII letters and
+// digits, each run of other bytes one '_'. Test names never come from printing a case's
+// value, which holds addresses that differ from build to build.
+std::string case_name(const std::string& title);
+
 struct ProcessResult {
   int exit_code = -1; // 128 + signal number when killed by a signal
   std::string out;

@@ -70,7 +70,8 @@ TEST_P(ExplainHead, SaysWhyTheHeadHoldsOrNot) {
   EXPECT_EQ(result.exit_code, c.head == "exe=2" ? 1 : 0) << result.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(MemberSet, ExplainHead, testing::ValuesIn(head_cases));
+INSTANTIATE_TEST_SUITE_P(MemberSet, ExplainHead, testing::ValuesIn(head_cases),
+                         [](const auto& info) { return case_name(info.param.head); });
 
 TEST(Explain, ShowsSettingsMembersCountsHeadsAndTheBatchFile) {
   CheckWorkspace w;

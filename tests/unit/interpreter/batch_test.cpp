@@ -380,7 +380,8 @@ const BatchCase batch_cases[] = {
      {{"a.txt", "a"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases));
+INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases),
+                         [](const auto& info) { return case_name(info.param.title); });
 
 TEST_F(CommandTest, BadCommandMessageOnStandardError) {
   ProcessResult result = run_batch({"@echo off", "nosuchprogram", "echo next"});
