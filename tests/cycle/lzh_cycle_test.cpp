@@ -34,6 +34,22 @@ TEST(LzhCycle, UnpacksAndShowsTheSingleTextMember) {
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 
+// jlha writes level-2 headers with the header CRC before the file name: both text members
+// count, and the section for more than one text member runs.
+TEST(LzhCycle, ChoosesTheSectionForTwoTextMembersOfAJlhaArchive) {
+  Cycle c;
+  ProcessResult result =
+      c.run(corpus_path("lzh/jlha/docs.lzh"), "*txt\n\n#txt=0\necho none\n#txt=1\necho one\n"
+                                              "#txt>1\nlha e $F $T\\ > NUL\ncd $T\n"
+                                              "type README.TXT\ntype NOTES.TXT\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("Read me first: line 19 of the readme."), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("Notes for the game, page 19."), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("none"), std::string::npos) << result.out;
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
 TEST(LzhCycle, RunsAMemberNamedInUpperCaseAndDeletesByPattern) {
   Cycle c;
   write_file(c.dir / "game.lzh",

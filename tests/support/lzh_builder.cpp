@@ -8,13 +8,37 @@ constexpr uint32_t dos_time_stamp = 0x3C210000;  // 2010-01-01 00:00:00, date hi
 constexpr uint32_t unix_time_stamp = 1262304000; // the same moment
 constexpr char attribute_archive = 0x20;
 
-std::string level_0_or_1(const LzhMember& member) {
+// The extended headers as a chain: each header's type byte and data, then the next
+// header's size in `width` bytes; the first size goes in front, a size of 0 ends it.
+std::string extension_chain(const std::vector<LzhExtension>& extensions, int width) {
+  std::string chain;
+  auto append_size = [&chain, width](size_t size) {
+    if (width == 2)
+      append_le16(chain, static_cast<uint16_t>(size));
+    else
+      append_le32(chain, static_cast<uint32_t>(size));
+  };
+  for (const LzhExtension& extension : extensions) {
+    append_size(1 + extension.data.size() + static_cast<size_t>(width));
+    chain.push_back(static_cast<char>(extension.type));
+    chain += extension.data;
+  }
+  append_size(0);
+  return chain;
+}
+
+// Level 0 or 1; level 1's extended headers follow the base header, whose last two bytes
+// are the first one's size, and count in the compressed size.
+std::string level_0_or_1(const LzhMember& member, const std::vector<LzhExtension>& extensions,
+                         char os) {
   const size_t n = member.name.size();
+  const std::string chain = member.level == 1 ? extension_chain(extensions, 2) : "";
   std::string header;
   header.push_back(static_cast<char>(member.level == 0 ? n + 22 : n + 25));
   header.push_back(0); // checksum, set below
   header += member.method;
-  append_le32(header, static_cast<uint32_t>(member.data.size()));
+  const size_t extended_size = member.level == 1 ? chain.size() - 2 : 0;
+  append_le32(header, static_cast<uint32_t>(member.data.size() + extended_size));
   append_le32(header, static_cast<uint32_t>(member.data.size()));
   append_le32(header, dos_time_stamp);
   header.push_back(attribute_archive);
@@ -23,40 +47,35 @@ std::string level_0_or_1(const LzhMember& member) {
   header += member.name;
   append_le16(header, lzh_crc16(member.data));
   if (member.level == 1) {
-    header.push_back('M');
-    append_le16(header, 0);
+    header.push_back(os);
+    header += chain;
   }
   unsigned checksum = 0;
-  for (size_t i = 2; i < header.size(); ++i)
+  for (size_t i = 2; i < static_cast<size_t>(static_cast<unsigned char>(header[0])) + 2; ++i)
     checksum += static_cast<unsigned char>(header[i]);
   header[1] = static_cast<char>(checksum);
   return header;
 }
 
-std::string level_2(const LzhMember& member, uint32_t time_stamp) {
-  const size_t n = member.name.size();
+// Level 2 (16-bit sizes, the total header size in front) or 3 (32-bit sizes, the header
+// size at offset 24).
+std::string level_2_or_3(int level, const std::string& method, const std::string& data,
+                         const std::vector<LzhExtension>& extensions, char os) {
+  const int width = level == 2 ? 2 : 4;
+  const std::string chain = extension_chain(extensions, width);
   std::string header;
-  append_le16(header, static_cast<uint16_t>(n + 34));
-  header += member.method;
-  append_le32(header, static_cast<uint32_t>(member.data.size()));
-  append_le32(header, static_cast<uint32_t>(member.data.size()));
-  append_le32(header, time_stamp);
+  append_le16(header, level == 2 ? static_cast<uint16_t>(24 + chain.size()) : 4);
+  header += method;
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, unix_time_stamp);
   header.push_back(attribute_archive);
-  header.push_back(2);
-  append_le16(header, lzh_crc16(member.data));
-  header.push_back('M');
-  append_le16(header, static_cast<uint16_t>(n + 3));
-  header.push_back(0x01);
-  header += member.name;
-  append_le16(header, 5);
-  header.push_back(0x00);
-  const size_t crc_offset = header.size();
-  append_le16(header, 0); // header CRC, computed over the header with this field 0
-  append_le16(header, 0);
-  const uint16_t crc = lzh_crc16(header);
-  header[crc_offset] = static_cast<char>(crc & 0xFF);
-  header[crc_offset + 1] = static_cast<char>(crc >> 8);
-  return header;
+  header.push_back(static_cast<char>(level));
+  append_le16(header, lzh_crc16(data));
+  header.push_back(os);
+  if (level == 3)
+    append_le32(header, static_cast<uint32_t>(header.size() + 4 + chain.size()));
+  return header + chain;
 }
 
 } // namespace
@@ -86,16 +105,18 @@ std::string lzh_header(const LzhMember& member) {
   if (member.method.size() != 5 || member.name.size() > 255)
     throw std::invalid_argument("lzh_header: method of 5 bytes and name of 255 at most");
   if (member.level == 0 || member.level == 1)
-    return level_0_or_1(member);
+    return level_0_or_1(member, {}, 'M');
   if (member.level != 2)
     throw std::invalid_argument("lzh_header: level 0, 1 or 2");
   if (member.name.size() > 252)
     throw std::invalid_argument("lzh_header: a level-2 name holds 252 bytes at most");
-  uint32_t time_stamp = unix_time_stamp;
-  std::string header = level_2(member, time_stamp);
-  const size_t crc_high = member.name.size() + 31;
-  while (static_cast<unsigned char>(header[crc_high]) == 2)
-    header = level_2(member, ++time_stamp);
+  // The file name, then the header CRC, computed over the header with its field 0.
+  std::string header = level_2_or_3(2, member.method, member.data,
+                                    {{0x01, member.name}, {0x00, std::string(2, '\0')}}, 'M');
+  const uint16_t crc = lzh_crc16(header);
+  const size_t crc_offset = member.name.size() + 30;
+  header[crc_offset] = static_cast<char>(crc & 0xFF);
+  header[crc_offset + 1] = static_cast<char>(crc >> 8);
   return header;
 }
 
@@ -112,49 +133,29 @@ std::string lzh_archive(const std::vector<LzhMember>& members, size_t leading, b
   return archive;
 }
 
+std::string lzh_extended_member(int level, const std::string& name,
+                                const std::vector<LzhExtension>& extensions,
+                                const std::string& data, char os, const std::string& method) {
+  if (level == 1)
+    return level_0_or_1({name, data, 1, method}, extensions, os) + data;
+  return level_2_or_3(level, method, data, extensions, os) + data;
+}
+
 std::string lzh_unix_member(const std::string& name, const std::string& data, uint16_t mode,
                             uint16_t owner, const std::string& method) {
-  std::string header = method;
-  append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, unix_time_stamp);
-  header += std::string("\x20\x02", 2);
-  append_le16(header, lzh_crc16(data));
-  header += 'U';
-  append_le16(header, static_cast<uint16_t>(name.size() + 3));
-  header += '\x01' + name;
-  append_le16(header, 5);
-  header += '\x50';
-  append_le16(header, mode);
-  append_le16(header, 7);
-  header += '\x51';
-  append_le16(header, owner);
-  append_le16(header, owner);
-  append_le16(header, 0);
-  std::string member;
-  append_le16(member, static_cast<uint16_t>(header.size() + 2));
-  return member + header + data;
+  std::string mode_bytes;
+  append_le16(mode_bytes, mode);
+  std::string owner_bytes;
+  append_le16(owner_bytes, owner);
+  append_le16(owner_bytes, owner);
+  return lzh_extended_member(2, "", {{0x01, name}, {0x50, mode_bytes}, {0x51, owner_bytes}}, data,
+                             'U', method);
 }
 
 std::string lzh_level_3_member(const std::string& directory, const std::string& name,
                                const std::string& data) {
-  std::string extensions;
-  append_le32(extensions, static_cast<uint32_t>(name.size() + 5));
-  extensions += '\x01' + name;
-  if (!directory.empty()) {
-    append_le32(extensions, static_cast<uint32_t>(directory.size() + 5));
-    extensions += '\x02' + directory;
-  }
-  append_le32(extensions, 0);
-  std::string header;
-  append_le16(header, 4); // the size of a size field
-  header += "-lh0-";
-  append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, unix_time_stamp);
-  header += std::string("\x20\x03", 2);
-  append_le16(header, lzh_crc16(data));
-  header += 'M';
-  append_le32(header, static_cast<uint32_t>(header.size() + 4 + extensions.size()));
-  return header + extensions + data;
+  std::vector<LzhExtension> extensions = {{0x01, name}};
+  if (!directory.empty())
+    extensions.push_back({0x02, directory});
+  return lzh_extended_member(3, "", extensions, data);
 }

@@ -1,5 +1,6 @@
-// The LZH header walk: levels, placement, the post-name adjustment, hostile and
-// truncated headers, many members, and the real archives of the corpus.
+// The LZH header walk: levels, placement, each header skipped by its own sizes, every
+// size bounded by its header and the file, hostile and truncated headers, many members,
+// and the real archives of the corpus.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +14,6 @@
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
 
-// A level-0 member's data of fewer than 3 bytes would put the byte that the post-name
-// adjustment tests into the next header, so level-0 members here hold at least 3 bytes
-// unless a test is about that byte.
 namespace {
 
 using Names = std::vector<std::string>;
@@ -47,17 +45,50 @@ Names walk_names(const std::string& bytes) {
   return walk_bytes(bytes).names;
 }
 
-// A header of a level other than 0, 1 and 2, `size` bytes long with the compressed size
-// field set to `compressed`: the walk takes `level` bytes from offset 21 as the name.
-std::string other_level_header(int level, uint32_t compressed, const std::string& name,
-                               size_t size) {
-  std::string header = std::string(2, '\0') + "-lh0-";
-  append_le32(header, compressed);
-  header += std::string(9, '\0');
-  header.push_back(static_cast<char>(level));
-  header += name;
-  header.resize(size, '\0');
-  return header;
+// `bytes` with the little-endian field of `width` bytes at `offset` set to `value`.
+std::string with_field(std::string bytes, size_t offset, uint32_t value, int width) {
+  for (int i = 0; i < width; ++i)
+    bytes[offset + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+uint32_t field(const std::string& bytes, size_t offset, int width) {
+  uint32_t value = 0;
+  for (int i = width; i-- > 0;)
+    value = value << 8 | static_cast<unsigned char>(bytes[offset + static_cast<size_t>(i)]);
+  return value;
+}
+
+// A level-0 member whose header holds `extra` bytes after the CRC, counted in its
+// header-size byte, as the Unix extension of level 0 is.
+std::string level_0_with_extra(const LzhMember& member, const std::string& extra) {
+  std::string header = lzh_header(member) + extra;
+  header[0] = static_cast<char>(static_cast<unsigned char>(header[0]) + extra.size());
+  return header + member.data;
+}
+
+// A level-2 member whose header size counts `padding` zero bytes after its extended headers.
+std::string padded_level_2(const std::string& name, size_t padding) {
+  std::string member = lzh_extended_member(2, "", {{0x01, name}}, "data");
+  const uint32_t header_size = field(member, 0, 2);
+  member.insert(header_size, padding, '\0');
+  return with_field(member, 0, header_size + static_cast<uint32_t>(padding), 2);
+}
+
+// A level-2 member whose header size field is 2 short of its header, as OS-9/68K's
+// archiver writes it; `os` is its OS byte.
+std::string two_short_level_2(const std::string& name, char os) {
+  std::string member = lzh_extended_member(2, "", {{0x01, name}}, "data", os);
+  return with_field(member, 0, field(member, 0, 2) - 2, 2);
+}
+
+// The data of a header-CRC extended header; the walk does not check it.
+const std::string header_crc(2, '\0');
+
+// `member` between a first member and a last one: the names the walk gives.
+Names between(const std::string& member) {
+  return walk_names(lzh_member({"first", "1234", 0}) + member +
+                    lzh_archive({{"after.txt", "a", 1}}));
 }
 
 const std::vector<LzhMember> three_levels = {
@@ -65,15 +96,18 @@ const std::vector<LzhMember> three_levels = {
     {"GAME.EXE", std::string(64, 'g'), 1},
     {"data\\level.dat", std::string(48, 'd'), 2},
 };
+const std::string level_3 = lzh_level_3_member("SUB\xff", "LEVEL3.TXT", "3333");
+const std::string every_level = lzh_archive(three_levels, 0, false) + level_3 + '\0';
+const Names every_level_name = {"readme.txt", "GAME.EXE", "data\\level.dat", "LEVEL3.TXT"};
 const Names three_names = {"readme.txt", "GAME.EXE", "data\\level.dat"};
 
 TEST(LzhWalker, ListsMembersOfEveryLevelInArchiveOrder) {
-  Walk walk = walk_bytes(lzh_archive(three_levels));
+  Walk walk = walk_bytes(every_level);
   EXPECT_TRUE(walk.opened);
-  EXPECT_EQ(walk.count, 3);
-  EXPECT_EQ(walk.names, three_names);
+  EXPECT_EQ(walk.count, 4);
+  EXPECT_EQ(walk.names, every_level_name);
   // Without the closing zero byte the end of the file ends the walk.
-  EXPECT_EQ(walk_names(lzh_archive(three_levels, 0, false)), three_names);
+  EXPECT_EQ(walk_names(every_level.substr(0, every_level.size() - 1)), every_level_name);
 }
 
 TEST(LzhWalker, FindsTheArchiveOnlyAtOffsetZeroOr128) {
@@ -89,120 +123,183 @@ TEST(LzhWalker, FindsTheArchiveOnlyAtOffsetZeroOr128) {
         << "leading " << c.leading;
 }
 
-TEST(LzhWalker, FirstMethodNotLhMakesTheWalkStartAt128) {
+TEST(LzhWalker, FirstMethodOfAnotherArchiverMakesTheWalkStartAt128) {
   // The first member is 128 bytes long (24 + 4 + 100), so a header follows at 128.
-  LzhMember other{"skip", std::string(100, 'x'), 0, "-lz5-"};
-  std::string bytes = lzh_member(other);
-  ASSERT_EQ(bytes.size(), 128u);
-  bytes += lzh_archive({{"found.txt", "abc", 0}, {"next.txt", "de", 1}});
-  EXPECT_EQ(walk_names(bytes), (Names{"found.txt", "next.txt"}));
+  for (const char* method : {"-pm0-", "-lh5x", "x-lh5"}) {
+    std::string bytes = lzh_member({"skip", std::string(100, 'x'), 0, method});
+    ASSERT_EQ(bytes.size(), 128u);
+    bytes += lzh_archive({{"found.txt", "abc", 0}, {"next.txt", "de", 1}});
+    EXPECT_EQ(walk_names(bytes), (Names{"found.txt", "next.txt"})) << method;
+    // An "-lz?-" method at offset 0 is an LZH member: the walk starts there.
+    bytes.replace(2, 5, "-lz5-");
+    EXPECT_EQ(walk_names(bytes), (Names{"skip", "found.txt", "next.txt"})) << method;
+  }
 }
 
-TEST(LzhWalker, MethodNotLhEndsTheWalkMidArchive) {
-  for (const char* method : {"-lz5-", "-LH5-", "x-lh0", "-l_h0", "--lh0"}) {
+TEST(LzhWalker, MethodsLhAndLzCountAnyOtherEndsTheWalk) {
+  for (const char* method : {"-lh0-", "-lh5-", "-lhd-", "-lz5-", "-lzs-", "-lz4-"}) {
+    std::string bytes = lzh_archive(
+        {{"first.txt", "1111", 0}, {"odd.txt", "2222", 1, method}, {"last.txt", "3333", 2}});
+    EXPECT_EQ(walk_names(bytes), (Names{"first.txt", "odd.txt", "last.txt"})) << method;
+  }
+  for (const char* method : {"-LH5-", "-lZ5-", "x-lh0", "-l_h0", "--lh0", "-lh5x", "-pm0-"}) {
     std::string bytes = lzh_archive(
         {{"first.txt", "1111", 0}, {"odd.txt", "2222", 1, method}, {"last.txt", "3333", 2}});
     EXPECT_EQ(walk_names(bytes), Names{"first.txt"}) << method;
   }
-  // A directory entry ("-lhd-") counts like any other member.
-  EXPECT_EQ(walk_names(lzh_archive({{"dir", "", 1, "-lhd-"}, {"f", "x", 0, "-lh5-"}})),
-            (Names{"dir", "f"}));
 }
 
 TEST(LzhWalker, NamesOfAnyLengthAreKeptWhole) {
-  for (int level : {0, 1, 2}) {
-    for (size_t length : {size_t{0}, size_t{1}, size_t{22}, size_t{23}, size_t{100}, size_t{252}}) {
-      std::string name(length, 'n');
+  // The longest names that a header of each level built here holds.
+  for (auto [level, longest] : {std::pair{0, 233}, {1, 230}, {2, 252}}) {
+    for (int length : {0, 1, 22, 23, 100, longest}) {
+      std::string name(static_cast<size_t>(length), 'n');
       if (length > 2)
-        name[length - 1] = 'z';
+        name.back() = 'z';
       Names names = walk_names(lzh_archive({{name, "data", level}, {"after", "x", level}}));
       EXPECT_EQ(names, (Names{name, "after"})) << "level " << level << " length " << length;
     }
   }
-  // Levels 0 and 1 take a name length up to 255.
-  std::string longest(255, 'L');
-  EXPECT_EQ(walk_names(lzh_archive({{longest, "data", 1}, {"after", "x", 0}})),
-            (Names{longest, "after"}));
+  const std::string long_name(3000, 'L');
+  EXPECT_EQ(walk_names(lzh_level_3_member("", long_name, "data") + lzh_member({"after", "x", 0})),
+            (Names{long_name, "after"}));
 }
 
-TEST(LzhWalker, NameBytesAreTheArchivesOwnUpToAZeroByte) {
+TEST(LzhWalker, NameBytesAreTheArchivesOwnUpToAZeroByteOrAfterALineFeed) {
   const std::string sjis = "\x83\x51\x81\x5b\x83\x80.EXE"; // Shift-JIS, '\' as second byte
   const std::string sjis_backslash = "\x95\x5c\\x.TXT";
+  const std::string zero("ab\0cd", 5);
   for (int level : {0, 1, 2}) {
     EXPECT_EQ(walk_names(lzh_archive({{sjis, "data", level}, {sjis_backslash, "else", level}})),
               (Names{sjis, sjis_backslash}));
-    EXPECT_EQ(walk_names(lzh_archive({{std::string("ab\0cd", 5), "data", level}, {"x", "y", 0}})),
-              (Names{"ab", "x"}));
+    EXPECT_EQ(walk_names(lzh_archive({{zero, "data", level}, {"x", "y", 0}})), (Names{"ab", "x"}));
+    // The name read stops right after the LF; the header is skipped by its size all the same.
+    EXPECT_EQ(walk_names(lzh_archive({{"ab\ncd", "data", level}, {"x", "y", 0}})),
+              (Names{"ab\n", "x"}));
   }
+  EXPECT_EQ(walk_names(lzh_level_3_member("", sjis, "d") + lzh_level_3_member("", zero, "d") +
+                       lzh_level_3_member("", "ab\ncd", "d")),
+            (Names{sjis, "ab", "ab\n"}));
 }
 
-TEST(LzhWalker, PostNameAdjustmentMovesTheNextHeader) {
-  // For level 0 the tested byte is data byte 2; `filler` bytes follow the data, and the
-  // next member is found only where the adjustment puts it.
+// Each layout that real archivers write: the next header is found wherever the sizes put
+// it, and the name is the level-0/1 name field or the level-2/3 file-name header.
+TEST(LzhWalker, SkipsEachHeaderByItsOwnSizes) {
+  std::string mode;
+  append_le16(mode, 0100644);
+  const std::string owner(4, '\0');
+  std::vector<LzhExtension> many_empty(1000, {0x7E, ""});
+  many_empty.push_back({0x01, "many.txt"});
   struct Case {
-    std::string data;
-    size_t filler;
+    const char* layout;
+    std::string member;
+    std::string name;
   };
   const std::vector<Case> cases = {
-      {std::string("ab\x02\x07rest", 8), 8},
-      {std::string("ab\x02\x05\x05\x00rest", 10), 10},
-      {std::string("ab\x02\x05\x05\x05\x05\x09", 8), 12},
-      {std::string("ab\x05\x02\x07xx", 7), 0},
-      {std::string("ab\x07\x02\x07xx", 7), 0},
+      {"level 0, bytes after the CRC", level_0_with_extra({"unix0.txt", "data", 0}, "U12345678ab"),
+       "unix0.txt"},
+      {"level 0, data bytes 2 and 7 after the name",
+       lzh_member({"moved.bin", std::string("\x02\x07rest", 6), 0}), "moved.bin"},
+      {"level 1, extended headers in the compressed size",
+       lzh_extended_member(1, "LEVEL1.TXT", {{0x02, "DIR\xff"}, {0x01, "other.txt"}}, "data"),
+       "LEVEL1.TXT"},
+      {"level 1, the name only in an extended header",
+       lzh_extended_member(1, "", {{0x01, "named.txt"}}, "data"), ""},
+      {"level 2, the header CRC first",
+       lzh_extended_member(2, "", {{0x00, header_crc}, {0x01, "second.txt"}}, "data"),
+       "second.txt"},
+      {"level 2, Unix headers first",
+       lzh_extended_member(2, "", {{0x50, mode}, {0x51, owner}, {0x01, "unix.txt"}}, "data", 'U'),
+       "unix.txt"},
+      {"level 2, the directory header first",
+       lzh_extended_member(2, "", {{0x02, "DIR\xff"}, {0x01, "F.TXT"}}, "data"), "F.TXT"},
+      {"level 2, no file-name header", lzh_extended_member(2, "", {{0x00, header_crc}}, "data"),
+       ""},
+      {"level 2, two file-name headers",
+       lzh_extended_member(2, "", {{0x01, "one.txt"}, {0x01, "two.txt"}}, "data"), "two.txt"},
+      {"level 2, a thousand empty headers first", lzh_extended_member(2, "", many_empty, "data"),
+       "many.txt"},
+      {"level 2, padding inside the header size", padded_level_2("padded.txt", 1), "padded.txt"},
+      {"level 2 from OS-9/68K, its header size 2 short", two_short_level_2("os9.txt", 'K'),
+       "os9.txt"},
+      {"level 3, directory and CRC headers first",
+       lzh_extended_member(3, "", {{0x02, "SUB\xff"}, {0x00, header_crc}, {0x01, "deep.txt"}},
+                           "data"),
+       "deep.txt"},
   };
-  for (const Case& c : cases) {
-    std::string bytes = lzh_member({"moved.bin", c.data, 0}) + std::string(c.filler, 'Z') +
-                        lzh_archive({{"next.txt", "n", 1}});
-    EXPECT_EQ(walk_names(bytes), (Names{"moved.bin", "next.txt"})) << "filler " << c.filler;
-    // Without the filler the walk looks past the next header.
-    if (c.filler > 0) {
-      std::string unmoved =
-          lzh_member({"moved.bin", c.data, 0}) + lzh_archive({{"next.txt", "n", 1}});
-      EXPECT_EQ(walk_names(unmoved), Names{"moved.bin"});
-    }
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(between(c.member), (Names{"first", c.name, "after.txt"})) << c.layout;
 }
 
-TEST(LzhWalker, LineFeedEndsTheNameReadButNotTheHeader) {
-  // The name read stops after the LF; the four skipped bytes are "cd" and the CRC, so
-  // data byte 0 is tested: 2 then 7 adds 8. The position still counts all 5 name bytes.
-  std::string bytes = lzh_member({"ab\ncd", std::string("\x02\x07xyz", 5), 0}) +
-                      std::string(8, 'Z') + lzh_archive({{"next.txt", "n", 0}});
-  EXPECT_EQ(walk_names(bytes), (Names{"ab\n", "next.txt"}));
-  // With data byte 0 not 2, nothing is added.
-  EXPECT_EQ(walk_names(lzh_member({"ab\ncd", "xyz", 0}) + lzh_archive({{"n2", "n", 0}})),
-            (Names{"ab\n", "n2"}));
-}
-
-TEST(LzhWalker, OtherLevelTakesTheLevelValueAsNameLength) {
-  // After a first member, a header of `size` bytes whose compressed size field holds
-  // `compressed`; the next header is looked for at its start plus that size.
+// A size that does not fit its header or the file ends the walk at that header: the members
+// before it stay, it and those after it are not read. Each bound's last good value passes.
+TEST(LzhWalker, EverySizeIsBoundedByItsHeaderAndTheFile) {
+  const std::string level_0 = lzh_member({"middle.txt", "data", 0}); // header 34
+  const std::string level_1 = lzh_extended_member(1, "mid.txt", {{0x01, "x"}}, "data");
+  const std::string level_2 = lzh_extended_member(2, "", {{0x01, "mid.txt"}}, "data");
+  const std::string level_3 = lzh_extended_member(3, "", {{0x01, "mid.txt"}}, "data");
+  // Its first extended header begins with zero bytes: read as a size, they would end the
+  // chain, so a size below the minimum is refused by the minimum alone.
+  const std::vector<LzhExtension> zeros_first = {{0x00, std::string(4, '\0')}, {0x01, "z.txt"}};
+  const std::string level_1_zeros = lzh_extended_member(1, "mid.txt", zeros_first, "data");
+  const std::string level_2_zeros = lzh_extended_member(2, "", zeros_first, "data");
+  const std::string level_3_zeros = lzh_extended_member(3, "", zeros_first, "data");
+  // No extended headers: only the base header's size bounds the header.
+  const std::string level_2_bare = lzh_extended_member(2, "", {}, "data");
+  const std::string level_3_bare = lzh_extended_member(3, "", {}, "data");
+  std::string level_0_without_crc = lzh_header({"middle.txt", "data", 0});
+  level_0_without_crc.erase(32, 2);
+  level_0_without_crc[0] = 30;
   struct Case {
-    int level;
-    uint32_t compressed;
-    std::string name_bytes;
-    size_t size;
-    Names expected;
+    const char* fault;
+    std::string member;
   };
-  const std::vector<Case> cases = {
-      {7, 40, "abcdefgTAIL", 40, {"first", "abcdefg", "after.txt"}},
-      {22, 60, std::string(22, 'q') + "TAIL", 60, {"first", std::string(22, 'q'), "after.txt"}},
-      {40, 90, std::string(40, 'w') + "TAIL", 90, {"first", std::string(40, 'w'), "after.txt"}},
-      {255, 300, std::string(255, 'e'), 300, {"first", std::string(255, 'e'), "after.txt"}},
-      {3, 30, "ab\ncdTAIL", 30, {"first", "ab\n", "after.txt"}},
-      // No compressed size: the header would be read again; it is the last member.
-      {7, 0, "abcdefg", 40, {"first", "abcdefg"}},
+  const std::vector<Case> faults = {
+      {"level 0: header-size byte below the name's end", with_field(level_0, 0, 29, 1)},
+      {"level 0: name length past the header", with_field(level_0, 21, 13, 1)},
+      {"level 0: a 234-byte name wraps the header-size byte",
+       lzh_member({std::string(234, 'w'), "data", 0})},
+      {"level 1: name over the first extended-header size", with_field(level_1, 0, 27, 1)},
+      {"level 1: extended-header size 1", with_field(level_1_zeros, 32, 1, 2)},
+      {"level 1: extended-header size 2", with_field(level_1_zeros, 32, 2, 2)},
+      {"level 1: extended headers past the compressed size", with_field(level_1, 7, 3, 4)},
+      {"level 2: header size 25", with_field(level_2_bare, 0, 25, 2)},
+      {"level 2: header size past the file", with_field(level_2, 0, 0xFFFF, 2)},
+      {"level 2: extended-header size 2", with_field(level_2_zeros, 24, 2, 2)},
+      {"level 2: extended header past the header size", with_field(level_2, 24, 11, 2)},
+      {"level 2: header size 2 short, not from OS-9/68K", two_short_level_2("os9.txt", 'M')},
+      {"level 3: header size 31", with_field(level_3_bare, 24, 31, 4)},
+      {"level 3: header size past the file", with_field(level_3, 24, 0x10000, 4)},
+      {"level 3: extended-header size 4", with_field(level_3_zeros, 28, 4, 4)},
+      {"level 3: extended header past the header size", with_field(level_3, 28, 13, 4)},
   };
-  for (const Case& c : cases) {
-    std::string bytes = lzh_member({"first", "1234", 0}) +
-                        other_level_header(c.level, c.compressed, c.name_bytes, c.size) +
-                        lzh_archive({{"after.txt", "a", 0}});
-    EXPECT_EQ(walk_names(bytes), c.expected) << "level " << c.level;
+  for (const Case& c : faults)
+    EXPECT_EQ(between(c.member), Names{"first"}) << c.fault;
+
+  const std::vector<Case> last_good = {
+      {"level 0: the name ends the header", level_0_without_crc + "data"},
+      {"level 0: name length up to the header's end", with_field(level_0, 21, 12, 1)},
+      {"level 1: extended headers end with the member",
+       lzh_extended_member(1, "mid.txt", {{0x01, "x"}}, "")},
+      {"level 2: extended headers end the header", level_2},
+      {"level 2: the base header alone", level_2_bare},
+      {"level 3: extended headers end the header", level_3},
+      {"level 3: the base header alone", level_3_bare},
+  };
+  for (const Case& c : last_good)
+    EXPECT_EQ(between(c.member).size(), 3u) << c.fault;
+}
+
+TEST(LzhWalker, LevelAboveThreeEndsTheWalk) {
+  for (int level : {4, 7, 22, 255}) {
+    std::string odd = lzh_member({"odd.txt", "data", 0});
+    odd[20] = static_cast<char>(level);
+    EXPECT_EQ(between(odd), Names{"first"}) << "level " << level;
   }
 }
 
 TEST(LzhWalker, HeaderThatDoesNotAdvanceEndsTheWalk) {
-  // A level-0 member with a 1-byte name adds 25 after the compressed size.
+  // A level-0 member with a 1-byte name is a 25-byte header.
   struct Case {
     uint32_t compressed;
     const char* what;
@@ -213,58 +310,34 @@ TEST(LzhWalker, HeaderThatDoesNotAdvanceEndsTheWalk) {
       {0x7FFFFFFFu, "sum passes the largest signed position"},
   };
   for (const Case& c : cases) {
-    std::string second = lzh_member({"w", "data", 0});
-    std::string size;
-    append_le32(size, c.compressed);
-    second.replace(7, 4, size);
+    std::string second = with_field(lzh_member({"w", "data", 0}), 7, c.compressed, 4);
     std::string bytes = lzh_member({"first", "1234", 0}) + second + lzh_archive({{"x", "y", 0}});
     EXPECT_EQ(walk_names(bytes), (Names{"first", "w"})) << c.what;
   }
-  // A size that moves far beyond the end of the file ends the walk at the header test.
-  std::string far = lzh_member({"far", "data", 0});
-  std::string size;
-  append_le32(size, 0x10000000u);
-  far.replace(7, 4, size);
+  // A size that moves far beyond the end of the file ends the walk at the next header.
+  std::string far = with_field(lzh_member({"far", "data", 0}), 7, 0x10000000u, 4);
   EXPECT_EQ(walk_names(far + lzh_archive({{"x", "y", 0}})), Names{"far"});
 }
 
-TEST(LzhWalker, NegativeNameLengthGivesAnEmptyName) {
-  for (int size_byte : {0, 1, 2, 3}) {
-    std::string bytes = lzh_member({"first", "1", 1});
-    std::string odd = lzh_member({"abcdefgh", "data", 2});
-    odd[24] = static_cast<char>(size_byte);
-    Names names = walk_names(bytes + odd);
-    ASSERT_GE(names.size(), 2u) << size_byte;
-    EXPECT_EQ(names[0], "first");
-    EXPECT_EQ(names[1], "") << size_byte;
-  }
-}
-
-// Every prefix of a small archive: the walk ends, counts the members whose method bytes
-// are inside the prefix, and gives each a prefix of its name.
+// Every prefix of a small archive: the walk ends, and counts the members whose whole
+// header lies inside the prefix, each with its whole name.
 TEST(LzhWalker, EveryTruncationWalksToAnEnd) {
-  const std::string whole = lzh_archive(three_levels);
-  std::vector<size_t> starts;
+  std::vector<size_t> header_ends;
   size_t offset = 0;
   for (const LzhMember& member : three_levels) {
-    starts.push_back(offset);
+    header_ends.push_back(offset + lzh_header(member).size());
     offset += lzh_member(member).size();
   }
+  header_ends.push_back(offset + level_3.size() - 4);
   TempDir dir;
-  for (size_t length = 0; length <= whole.size(); ++length) {
-    write_file(dir / "cut.lzh", whole.substr(0, length));
+  for (size_t length = 0; length <= every_level.size(); ++length) {
+    write_file(dir / "cut.lzh", every_level.substr(0, length));
     Walk walk = walk_path(dir / "cut.lzh");
     size_t expected = 0;
-    while (expected < starts.size() && starts[expected] + 5 <= length)
+    while (expected < header_ends.size() && header_ends[expected] <= length)
       ++expected;
-    ASSERT_EQ(walk.names.size(), expected) << "length " << length;
-    for (size_t i = 0; i < expected; ++i) {
-      EXPECT_EQ(three_names[i].compare(0, walk.names[i].size(), walk.names[i]), 0)
-          << "length " << length << " member " << i;
-      if (length >= starts[i] + lzh_header(three_levels[i]).size()) {
-        EXPECT_EQ(walk.names[i], three_names[i]) << "length " << length;
-      }
-    }
+    EXPECT_EQ(walk.names, Names(every_level_name.begin(), every_level_name.begin() + expected))
+        << "length " << length;
   }
 }
 
@@ -305,19 +378,19 @@ TEST(LzhWalker, FindsTheArchiveWhateverTheCaseOfItsPath) {
 }
 
 // Random and mutated input: the walk always ends, and every member it counts needs a
-// header start of its own inside the file, each past the one before.
+// header of its own inside the file, each starting past the one before.
 TEST(LzhWalker, HostileBytesEndWithinBounds) {
   std::mt19937 random(20240601);
-  const std::string valid = lzh_archive(three_levels);
+  const std::string valid = every_level;
   TempDir dir;
   for (int round = 0; round < 3000; ++round) {
     std::string bytes;
     if (round % 2 == 0) {
       bytes.resize(random() % 400);
       for (char& c : bytes)
-        c = static_cast<char>(random() % 8 == 0 ? "-lh\x02\x05"[random() % 5] : random());
-      if (bytes.size() > 5 && random() % 2 == 0)
-        bytes.replace(2, 3, "-lh");
+        c = static_cast<char>(random() % 8 == 0 ? "-lhz\x00\x01\x02\x03"[random() % 8] : random());
+      if (bytes.size() > 7 && random() % 2 == 0)
+        bytes.replace(2, 5, random() % 2 ? "-lh0-" : "-lz5-");
     } else {
       bytes = valid;
       for (int flips = 1 + static_cast<int>(random() % 6); flips > 0; --flips)
@@ -327,16 +400,16 @@ TEST(LzhWalker, HostileBytesEndWithinBounds) {
     write_file(dir / "fuzz.lzh", bytes);
     Walk walk = walk_path(dir / "fuzz.lzh");
     ASSERT_TRUE(walk.opened);
-    ASSERT_LE(walk.names.size(), bytes.size() < 5 ? 0 : bytes.size() - 4) << "round " << round;
+    ASSERT_LE(walk.names.size(), bytes.size() < 22 ? 0 : bytes.size() - 21) << "round " << round;
     for (const std::string& name : walk.names)
-      ASSERT_LE(name.size(), 255u);
+      ASSERT_LE(name.size(), bytes.size());
   }
 }
 
-// The real archives, with the names the walk rules give. Level-2 headers whose first
-// extended header is not the file name, and level-1 directory entries (the name in an
-// extended header), give other names than a full LZH reader shows.
-TEST(LzhWalker, RealArchivesWalkAsTheirBytesSay) {
+// The real archives: the names the archivers stored, for the file-name header wherever it
+// stands. Directory entries are members; a level-1 or level-2 directory's name is in a
+// directory header, which is not put in front, so its name is empty.
+TEST(LzhWalker, RealArchivesWalkAsTheirHeadersSay) {
   struct Case {
     const char* path;
     Names expected;
@@ -356,10 +429,10 @@ TEST(LzhWalker, RealArchivesWalkAsTheirBytesSay) {
       {"explzh_723/h2_lh5.lzh", {"gpl-2"}},
       {"explzh_723/h2_lh6.lzh", {"gpl-2"}},
       {"explzh_723/h2_lh7.lzh", {"gpl-2"}},
-      // A directory: an empty file-name header; the walk then lands among its extended headers.
-      {"explzh_723/h2_subdir.lzh", {""}},
+      {"explzh_723/h2_subdir.lzh", {"", "", "hello.txt"}},
       {"explzh_723/declha_sfx_ansi.exe", {}},
       {"explzh_723/declha_sfx_unicode.exe", {}},
+      {"jlha/docs.lzh", {"README.TXT", "NOTES.TXT"}},
       {"lh2_222/eas.lzh", {"EAS\\hello.txt", "hello.txt", "Apply-Ea.Cmd"}},
       {"lh2_222/easubdir.lzh", {"subdir", "subdir\\subdir2\\hello.txt", "Apply-Ea.Cmd"}},
       {"lh2_222/lh0.lzh", {"gpl-2.gz"}},
@@ -381,11 +454,11 @@ TEST(LzhWalker, RealArchivesWalkAsTheirBytesSay) {
       {"lharc113/long.lzh", {"LONG.TXT"}},
       {"lharc113/subdir.lzh", {"SUBDIR\\SUBDIR2\\HELLO.TXT"}},
       {"lharc113/sfx.com", {}},
-      // The first extended header is not the file name: its bytes up to a zero byte.
-      {"unlha32/h2_lhx.lzh", {"\xe4\x04"}},
-      {"unlha32/lh2.lzh", {"\xb6\x03"}},
-      {"unlha32/lh3.lzh", {"\xb6\x03"}},
-      {"unlha32/lhx_long.lzh", {"\xe4\x04"}},
+      // The header CRC comes before the file name.
+      {"unlha32/h2_lhx.lzh", {"GPL-2"}},
+      {"unlha32/lh2.lzh", {"LICENSE.MIT"}},
+      {"unlha32/lh3.lzh", {"LICENSE.MIT"}},
+      {"unlha32/lhx_long.lzh", {"long.txt"}},
   };
   for (const Case& c : cases) {
     Walk walk = walk_path(corpus_path(std::string("lzh/") + c.path));

@@ -425,8 +425,6 @@ TEST(Explain, ZipListerThatWritesNoListingIsTheRunsFatalError) {
   EXPECT_EQ(tree_of(w.dir.path), before);
 }
 
-} // namespace
-
 // A chosen section that runs "$C": what the member is to the interpreter, read from the
 // archive without unpacking it, and whether a DOS machine would run an MS-DOS program.
 TEST(Explain, SaysWhatTheMemberThatRunsIs) {
@@ -499,3 +497,16 @@ TEST(Explain, SaysWhenLhaELosesTheDirectoryOfTheMember) {
         << result.out;
   }
 }
+
+TEST(Explain, LevelTwoArchiveWithItsNameAfterTheHeaderCrc) {
+  CheckWorkspace w;
+  write_file(w.def, "*txt\n\n#txt=1\necho one\n#txt>1\necho two\n");
+  ProcessResult result = w.run({"a.def", corpus_path("lzh/jlha/docs.lzh")});
+  EXPECT_TRUE(has_line(result.out, "members (2):")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  README.TXT: counts for \"txt\"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "  NOTES.TXT: counts for \"txt\"")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "chosen: the section of the head on line 5")) << result.out;
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+} // namespace

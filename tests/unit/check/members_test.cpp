@@ -44,10 +44,9 @@ TEST(Members, CorpusArchivesWithKnownNames) {
   EXPECT_EQ(w.run({"--members", corpus_path("lzh/lha213/lh5.lzh")}).out, "GPL-2\n");
   EXPECT_EQ(w.run({"--members", corpus_path("lzh/explzh_723/h0_subdir.lzh")}).out,
             "subdir\\\nsubdir\\subdir2\\\nsubdir\\subdir2\\hello.txt\n");
-  // A level-2 header whose first extended header is not the name: the walk's own bytes.
-  std::string odd = w.run({"--members", corpus_path("lzh/unlha32/lh2.lzh")}).out;
-  EXPECT_EQ(odd, walk_listing(corpus_path("lzh/unlha32/lh2.lzh")));
-  EXPECT_NE(odd.find("\\x03"), std::string::npos) << odd;
+  // Level-2 headers whose file name comes after the header CRC.
+  EXPECT_EQ(w.run({"--members", corpus_path("lzh/unlha32/lh2.lzh")}).out, "LICENSE.MIT\n");
+  EXPECT_EQ(w.run({"--members", corpus_path("lzh/jlha/docs.lzh")}).out, "README.TXT\nNOTES.TXT\n");
 }
 
 TEST(Members, ControlBytesAreWrittenAsHexEscapes) {
