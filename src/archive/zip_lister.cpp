@@ -23,13 +23,14 @@ bool skip_to_separator(TextReader& listing, std::string& line) {
 }
 
 // The member's name in a member line: the line without its last character, from the name
-// column on. A zero byte ends it, as it ends a text.
+// column on. A zero byte ends the line, as it ends a text, so the character before it is
+// the one removed.
 std::string name_in_line(const std::string& line, size_t column) {
-  const size_t length = line.empty() ? 0 : line.size() - 1;
+  const size_t text_length = std::min(line.size(), line.find('\0'));
+  const size_t length = text_length == 0 ? 0 : text_length - 1;
   if (length <= column)
     return "";
-  size_t zero = line.find('\0', column);
-  return line.substr(column, std::min(length, zero) - column);
+  return line.substr(column, length - column);
 }
 
 // The interpreter splits words at blanks and takes '<', '>' and '|' as redirections, so a
