@@ -51,6 +51,10 @@ int run_dir(CommandState&, const CommandName& command) {
     return 1;
   std::string pattern = pattern_for_path(paths.empty() ? "" : paths[0]);
   DosName parts = split_dos_name(pattern);
+  // DIR, unlike the other commands, lists "NAME.*" for a name without '.': "DIR *" shows
+  // every file, as on MS-DOS.
+  if (parts.name.find('.') == std::string::npos)
+    pattern += ".*";
   std::vector<std::string> names = found_entries(pattern, search_attribute_directories).names;
   if (names.empty()) {
     print_message("File not found");

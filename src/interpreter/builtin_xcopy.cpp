@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos_entries.h"
 #include "platform/dos_path.h"
+#include "platform/dos_wildcards.h"
 #include "platform/file_search.h"
 #include "platform/host_files.h"
 

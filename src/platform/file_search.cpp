@@ -5,41 +5,11 @@
 
 #include <algorithm>
 
-#include "platform/ascii_case.h"
 #include "platform/dos_path.h"
+#include "platform/dos_wildcards.h"
 #include "platform/drives.h"
 #include "platform/path_text.h"
 #include "platform/read_only.h"
-
-namespace {
-
-// '*' any run of bytes, '?' one byte, ASCII case ignored.
-bool glob_matches(const std::string& pattern, const std::string& name) {
-  size_t p = 0;
-  size_t n = 0;
-  size_t star = std::string::npos;
-  size_t star_name = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      star_name = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || ascii_upper(pattern[p]) == ascii_upper(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++star_name;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*')
-    ++p;
-  return p == pattern.size();
-}
-
-} // namespace
 
 std::optional<bool> found_file_is_read_only(const FileSearch& search, const std::string& name) {
   if (!search.directory.is_open())
@@ -50,16 +20,6 @@ std::optional<bool> found_file_is_read_only(const FileSearch& search, const std:
 bool set_found_read_only(const FileSearch& search, const std::string& name, bool read_only) {
   return search.directory.is_open() &&
          set_read_only_at(search.directory.descriptor(), name, read_only);
-}
-
-bool wildcard_matches(const std::string& pattern, const std::string& name) {
-  if (glob_matches(pattern, name))
-    return true;
-  // "X*.*" also matches a name without an extension, as "X*" does.
-  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos)
-    return glob_matches(pattern.substr(0, pattern.size() - 2), name);
-  return false;
 }
 
 namespace {

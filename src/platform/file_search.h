@@ -22,8 +22,8 @@ struct FileSearch {
   size_t next = 0;
 };
 
-// The first name that the DOS pattern matches (wildcard_matches) into `found`. Hidden
-// names (a leading '.') are never found; links count as files and are never followed.
+// The first name that the DOS pattern matches (wildcard_matches, dos_wildcards.h) into `found`.
+// Hidden names (a leading '.') are never found; links count as files and are never followed.
 bool find_first(FileSearch& search, const std::string& dos_pattern, int attributes,
                 std::string& found);
 bool find_next(FileSearch& search, std::string& found);
@@ -52,7 +52,3 @@ bool set_found_read_only(const FileSearch& search, const std::string& name, bool
 // Moves the found entry `name` to the host path `target` (its directory as the path names
 // it); an existing entry there is never replaced.
 bool move_found_entry(const FileSearch& search, const std::string& name, const std::string& target);
-
-// True when the name part of a DOS pattern matches `name`: '*' and '?', ASCII case
-// ignored, and a pattern ending in ".*" also matches a name without '.'.
-bool wildcard_matches(const std::string& pattern, const std::string& name);

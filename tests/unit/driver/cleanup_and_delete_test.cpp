@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "driver_test_support.h"
+#include "support/wildcard_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -227,6 +228,18 @@ TEST(DeleteRun, PatternForms) {
       shown += a + " ";
     EXPECT_EQ(directory_names(sub), c.remaining) << shown;
     EXPECT_TRUE(path_exists(sub + "/dir/inner.tmp")) << shown;
+  }
+}
+
+TEST(DeleteRun, WildcardsMatchAsFindFirstDoes) {
+  for (const WildcardCase& c : wildcard_cases()) {
+    DeleteWorkspace w;
+    std::string sub = w.d + "/sub";
+    fs::create_directories(sub);
+    for (const std::string& name : wildcard_file_names())
+      write_file(sub + "/" + name, name);
+    EXPECT_EQ(w.run({"/d", "D:\\sub\\" + c.pattern}).exit_code, 0) << c.pattern;
+    EXPECT_EQ(directory_names(sub), names_left(c.deleted)) << c.pattern;
   }
 }
 

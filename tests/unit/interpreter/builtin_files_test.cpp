@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "support/command_fixture.h"
+#include "support/wildcard_cases.h"
 #include "support/work_area.h"
 
 namespace {
@@ -150,6 +151,17 @@ TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
   EXPECT_EQ(read_file(work + "/all.txt"), "alphabetaalpha\x1A"); // text mode
 }
 
+TEST_F(CommandTest, DelMatchesWildcardsAsFindFirstDoes) {
+  for (const WildcardCase& c : wildcard_cases()) {
+    std::filesystem::remove_all(work + "/w");
+    for (const std::string& name : wildcard_file_names())
+      make_file("c/work/w/" + name);
+    ProcessResult result = run_batch({"@echo off", "del w\\" + c.pattern});
+    EXPECT_EQ(result.exit_code, 0) << c.pattern << result.err;
+    EXPECT_EQ(directory_names(work + "/w"), names_left(c.deleted)) << c.pattern;
+  }
+}
+
 TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
   make_file("c/work/game.exe", "12345");
   make_dir("c/work/Saves");
@@ -164,6 +176,11 @@ TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
             " Directory of C:\\work\n\ngame.exe\n        1 file(s)              5 bytes\n");
   result = run_command({"dir", "d:\\games"});
   EXPECT_EQ(result.err, "File not found\n");
+  // DIR alone takes a name without '.' as "NAME.*"; "*." still means no extension.
+  make_file("c/work/readme");
+  EXPECT_EQ(run_command({"dir", "/b", "*"}).out, "Saves\ngame.exe\nreadme\n");
+  EXPECT_EQ(run_command({"dir", "/b", "*."}).out, "Saves\nreadme\n");
+  EXPECT_EQ(run_command({"dir", "/b", "GAME"}).out, "game.exe\n");
 }
 
 // A name found on the host may hold '\' and "..": DEL, COPY, MOVE and REN act on that entry

@@ -1,5 +1,6 @@
 #include "platform/binary_reader.h"
 #include "platform/dos_entries.h"
+#include "platform/dos_wildcards.h"
 #include "platform/file_search.h"
 #include "platform/text_files.h"
 
@@ -16,25 +17,42 @@ std::vector<std::string> find_all(const std::string& pattern, int attributes) {
   return names;
 }
 
+// The names each pattern matches, as MS-DOS's find-first matches them.
 TEST(Wildcards, DosMatchingRules) {
+  const std::string sjis = "\x83\x51\x81\x5b"; // two Shift-JIS characters
+  const std::string sjis_a = "\x83\x41";       // second byte 'A'
+  const std::string sjis_lower = "\x83\x61";   // second byte 'a': another character
   const struct {
-    const char* pattern;
-    const char* name;
-    bool matches;
+    std::string pattern;
+    std::vector<std::string> matched;
+    std::vector<std::string> not_matched;
   } cases[] = {
-      {"*.*", "readme", true},       {"*.*", "a.txt", true},
-      {"*", "a.txt", true},          {"*.TXT", "a.txt", true},
-      {"*.txt", "a.tx", false},      {"?.txt", "A.TXT", true},
-      {"?.txt", "ab.txt", false},    {"X*.*", "XYZ", true},
-      {"x*.*", "Xyz.Q", true},       {"X*.*", "ab", false},
-      {"a?c", "abc", true},          {"a?c", "ac", false},
-      {"README", "readme", true},    {"readme", "readme.txt", false},
-      {"*.bak", "x.bak.old", false}, {"*", "", true},
-      {"*a*b", "xxaxxb", true},      {"\x95\x5C*", "\x95\x5C.txt", true},
+      {"*", {"readme", "A", "readme."}, {"a.txt", ".profile", "x.bak.old"}},
+      {"*.", {"readme", "readme."}, {"a.txt"}},
+      {"*.*", {"readme", "a.txt", "x.bak.old", ".profile", "readme."}, {}},
+      {"q?.dat", {"q.dat", "q1.dat", "Q1.DAT"}, {"q12.dat", "q1.da", "q1"}},
+      {"a*b.txt", {"a.txt", "ab.txt", "axyz.txt", "A_Q.TXT"}, {"b.txt", "a.txt.old"}},
+      {"*.t?", {"a.t", "a.tx", "B.TX"}, {"a.txt", "a"}},
+      {"?.txt", {"A.TXT", ".txt"}, {"ab.txt"}},
+      {"*.TXT", {"a.txt", "x.bak.txt"}, {"a.tx", "a.txt.bak"}},
+      {"x*.*", {"XYZ", "Xyz.Q"}, {"ab"}},
+      {"a?c", {"abc", "AbC"}, {"ac.x", "abcd"}},
+      {"README", {"readme"}, {"readme.txt"}},
+      {"*.bak", {"x.bak", "x.y.bak"}, {"x.bak.old"}},
+      {"x.b*", {"x.bak"}, {"x.y.bak", "y.bak"}},
+      {".*", {".profile"}, {".x.y", "a.txt", "readme"}},
+      {"*.profile", {".profile"}, {"profile"}},
+      {sjis + "*", {sjis, sjis + "\x95\x5c"}, {sjis + ".txt"}},
+      {"?" + sjis.substr(2) + ".*", {sjis, sjis_a + sjis.substr(2)}, {"a" + sjis}},
+      {sjis_a + ".txt", {sjis_a + ".TXT"}, {sjis_lower + ".txt"}},
+      {"\x95\x5c*.*", {"\x95\x5c.txt"}, {"\x95\x5d.txt"}},
   };
-  for (const auto& item : cases)
-    EXPECT_EQ(wildcard_matches(item.pattern, item.name), item.matches)
-        << item.pattern << " vs " << item.name;
+  for (const auto& c : cases) {
+    for (const std::string& name : c.matched)
+      EXPECT_TRUE(wildcard_matches(c.pattern, name)) << c.pattern << " vs " << name;
+    for (const std::string& name : c.not_matched)
+      EXPECT_FALSE(wildcard_matches(c.pattern, name)) << c.pattern << " vs " << name;
+  }
 }
 
 class FindTest : public PlatformTest {
@@ -62,7 +80,9 @@ TEST_F(FindTest, FindsFilesAndLinksWithAttributeZero) {
   const std::vector<std::string> files = {"A.TXT",   "b.bak", "dangling",
                                           "dirlink", "link",  "readme"};
   EXPECT_EQ(find_all("*.*", search_attribute_files), files);
-  EXPECT_EQ(find_all("*", search_attribute_files), files);
+  // A pattern without '.' finds only the names without an extension.
+  EXPECT_EQ(find_all("*", search_attribute_files),
+            (std::vector<std::string>{"dangling", "dirlink", "link", "readme"}));
   EXPECT_EQ(find_all("C:\\WORK\\*.*", search_attribute_files), files);
   EXPECT_EQ(find_all("\\work/*.*", search_attribute_files), files);
   EXPECT_EQ(find_all("c:*.BAK", search_attribute_files), std::vector<std::string>{"b.bak"});
