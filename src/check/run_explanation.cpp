@@ -63,6 +63,9 @@ std::string early_stop_reason(const RunState& state, EarlyStop stop) {
   case EarlyStop::no_digit_left:
     return "no digit from 1 to 9 has both a free work directory name and a batch file name "
            "that is no directory";
+  case EarlyStop::quote_in_path:
+    return "the DEF file's path or the starting directory holds '\"', which the batch file's "
+           "return and clean-up lines cannot hold";
   case EarlyStop::work_area_unusable:
   case EarlyStop::none:
     break;

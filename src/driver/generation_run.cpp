@@ -33,7 +33,12 @@ int takeable_work_directory_index(const RunState& state) {
 }
 
 // The checks made before the work directory is created; they create nothing.
-EarlyStop early_stop(const RunState& state) {
+EarlyStop early_stop(const RunState& state, const std::string& def_argument) {
+  // The batch file's return and clean-up lines hold the starting directory and the DEF
+  // argument, and the interpreter would take a '"' in them for a quote: such a batch file
+  // could not find its way back or clean up, so the run does not begin.
+  if (def_argument.find('"') != std::string::npos || state.saved_cwd.find('"') != std::string::npos)
+    return EarlyStop::quote_in_path;
   if (state.dir_index >= work_directory_names)
     return EarlyStop::names_taken;
   if (takeable_work_directory_index(state) >= work_directory_names)
@@ -68,8 +73,9 @@ bool take_work_directory(RunState& state) {
 
 // A real run takes its work directory; a dry run names the one the run would take,
 // even when it would stop here, so that the names can be shown.
-bool take_or_name_work_directory(RunState& state, GenerationMode mode, GenerationRecord& record) {
-  record.early_stop = early_stop(state);
+bool take_or_name_work_directory(RunState& state, const std::string& def_argument,
+                                 GenerationMode mode, GenerationRecord& record) {
+  record.early_stop = early_stop(state, def_argument);
   if (mode == GenerationMode::dry) {
     int index = takeable_work_directory_index(state);
     if (index < work_directory_names)
@@ -106,7 +112,7 @@ FatalError abandon(RunState& state, GenerationMode mode, FatalError error) {
 // clean-up run with the DEF argument.
 FatalError generate(RunState& state, const std::string& def_argument, GenerationMode mode,
                     GenerationRecord& record) {
-  if (!take_or_name_work_directory(state, mode, record))
+  if (!take_or_name_work_directory(state, def_argument, mode, record))
     return FatalError::temporary_file;
   record.work_directory_taken = true;
   record.list_path = state.list_path;

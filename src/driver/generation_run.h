@@ -22,6 +22,7 @@ enum class EarlyStop {
   names_taken,        // "$mvtmp1$" to "$mvtmp9$" all exist
   no_digit_left,      // no free work directory name has a batch file name that can be freed
   work_area_unusable, // the work area is no directory, or the private default is unsafe
+  quote_in_path,      // the DEF argument or the starting directory holds '"'
 };
 
 // What the steps of one generation run came to, in their order. A step is recorded only

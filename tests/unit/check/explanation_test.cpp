@@ -314,6 +314,19 @@ TEST(Explain, ValueThatWouldBreakItsBatchLineStopsTheRun) {
   EXPECT_EQ(run.exit_code, 255);
 }
 
+TEST(Explain, AQuoteInTheDefPathStopsTheRun) {
+  CheckWorkspace w;
+  write_file(w.dir / "a\"b.def", "*exe\n\n#***\n");
+  ProcessResult result = w.run({"a\"b.def", "game.lzh"});
+  EXPECT_NE(result.out.find("the run stops before it chooses a section: the DEF file's path or "
+                            "the starting directory holds '\"'"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("exit code 255: the temporary file cannot be created."),
+            std::string::npos);
+  EXPECT_EQ(result.exit_code, 2);
+}
+
 // The private default work area counts only as a real directory: the run refuses a link.
 TEST(Explain, DefaultWorkAreaThatIsALinkStopsTheRun) {
   CheckWorkspace w;

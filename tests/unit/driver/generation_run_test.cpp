@@ -203,6 +203,26 @@ TEST(GenerationRun, ALineBreakInTheArchiveArgumentNeverReachesTheInterpreter) {
   }
 }
 
+TEST(GenerationRun, AQuoteInTheDefPathOrStartingDirectoryRefusesTheRunAtOnce) {
+  // The batch file's clean-up and return lines could not hold them: nothing is created.
+  Workspace w;
+  write_file(w.dir / "a\"b.def", "*exe\n\n#***\necho\n");
+  fs::create_directory(w.dir / "quo\"te");
+  write_file(w.def, "*exe\n\n#***\necho\n");
+  const struct {
+    std::string def;
+    std::string cwd;
+  } runs[] = {{"a\"b.def", w.dir.path}, {w.def, w.dir / "quo\"te"}};
+  for (const auto& run : runs) {
+    ProcessResult result = run_morvide({"game.lzh", run.def}, w.env(), run.cwd);
+    EXPECT_EQ(result.exit_code, 255) << run.def << " in " << run.cwd;
+    EXPECT_EQ(result.out, temporary_file_message);
+    EXPECT_EQ(directory_names(w.tmp), std::vector<std::string>{});
+    EXPECT_FALSE(path_exists(w.record));
+    EXPECT_EQ(directory_names(w.dir / "quo\"te"), std::vector<std::string>{});
+  }
+}
+
 TEST(GenerationRun, AnArchiveThatCannotBeOpenedCountsNoMembersWithOneWarning) {
   const struct {
     const char* archive;
