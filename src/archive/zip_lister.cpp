@@ -6,6 +6,7 @@
 #include "cycle/zip_listing_layout.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_entries.h"
+#include "platform/environment.h"
 #include "platform/path_text.h"
 #include "platform/process.h"
 #include "platform/text_files.h"
@@ -43,6 +44,10 @@ bool fits_one_word(const std::string& path) {
   }
   return true;
 }
+
+const char* const one_word_failure =
+    " holds a double quote or a control byte, which the lister's command line cannot keep in "
+    "one word";
 
 std::string as_one_word(const std::string& path) {
   if (!needs_interpreter_quotes(path))
@@ -91,22 +96,32 @@ std::string lister_command_line(const std::string& archiver, const std::string& 
 
 int read_zip_members(const std::string& archiver, const std::string& archive_path,
                      const std::string& list_path, std::vector<std::string>& member_names,
-                     FatalError& error, bool* opened) {
+                     FatalError& error, bool* opened, std::string* failure) {
   member_names.clear();
   // A line that would not pass the paths as they are is not run: there is then no
   // listing, as when the interpreter refuses a command line. Nor is a lister run whose
   // listing file cannot be made new, or counted when no interpreter ran to write it.
-  const bool can_run =
-      fits_one_word(archive_path) && fits_one_word(list_path) && create_listing_file(list_path);
-  const bool ran = can_run && run_through_interpreter(
-                                  lister_command_line(archiver, archive_path, list_path)) >= 0;
+  std::string why;
+  if (!fits_one_word(archive_path))
+    why = "the archive path " + named(archive_path) + one_word_failure;
+  else if (!fits_one_word(list_path))
+    why = "the listing file's path " + named(list_path) + one_word_failure;
+  else if (!create_listing_file(list_path))
+    why = "the listing file " + named(list_path) + " cannot be created";
+  else if (run_through_interpreter(lister_command_line(archiver, archive_path, list_path)) < 0)
+    why = "the interpreter " + named(environment_value("COMSPEC")) +
+          " (COMSPEC) cannot be started to run the lister " + named(archiver);
 
   TextReader listing;
-  bool is_open = ran && open_text_reader(listing, list_path);
+  bool is_open = why.empty() && open_text_reader(listing, list_path);
+  if (why.empty() && !is_open)
+    why = "the lister " + named(archiver) + " left no listing file to read";
   if (opened)
     *opened = is_open;
   if (!is_open) {
     error = FatalError::temporary_file;
+    if (failure)
+      *failure = why;
     return 0;
   }
   int count = parse_zip_listing(listing, member_names);

@@ -21,7 +21,8 @@ std::string lister_command_line(const std::string& archiver, const std::string& 
 // is created new first (never through a link), so nothing planted in the work area is read
 // as the listing; a path the interpreter could not read back as one word (a double quote,
 // a control byte) keeps the lister from running. When it does not run, or the listing
-// cannot be read, `error` becomes FatalError::temporary_file and 0 is returned.
+// cannot be read, `error` becomes FatalError::temporary_file, `failure` says why, and 0 is
+// returned.
 int read_zip_members(const std::string& archiver, const std::string& archive_path,
                      const std::string& list_path, std::vector<std::string>& member_names,
-                     FatalError& error, bool* opened = nullptr);
+                     FatalError& error, bool* opened = nullptr, std::string* failure = nullptr);

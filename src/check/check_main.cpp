@@ -40,7 +40,7 @@ int lint(const std::string& program, const std::string& def_argument, bool& def_
   read_def_layout(layout, program, def_argument);
   def_opened = layout.error != FatalError::def_not_openable;
   if (!def_opened) {
-    report_fatal_error(layout.error);
+    report_fatal_error(layout.error, layout.state.fatal_cause);
     return 2;
   }
   Findings findings = lint_def(layout);

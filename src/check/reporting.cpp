@@ -32,8 +32,11 @@ std::string fatal_error_english(FatalError error) {
   return "";
 }
 
-void report_fatal_error(FatalError error) {
+void report_fatal_error(FatalError error, const std::string& cause) {
+  if (!cause.empty())
+    console_write("the run says on stderr: morvide: " + cause + "\n");
   console_write("the run ends with a fatal error, exit code 255: " + fatal_error_english(error) +
                 ". Its message:\n");
-  console_write(fatal_error_message(error));
+  // As the run writes it: following the locale on a pipe too.
+  console_write_following_locale(fatal_error_message(error));
 }

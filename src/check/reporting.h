@@ -18,5 +18,6 @@ std::string without_line_end(const std::string& text);
 // What the run's fatal error message says, in English.
 std::string fatal_error_english(FatalError error);
 
-// On standard output: an English line, then the run's own message through the console.
-void report_fatal_error(FatalError error);
+// On standard output: the cause the run writes on stderr, an English line, then the run's
+// own message as the run writes it.
+void report_fatal_error(FatalError error, const std::string& cause);

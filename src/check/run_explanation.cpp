@@ -55,24 +55,6 @@ std::string settings_text(const RunState& state, const std::string& run_list_pat
   return text + "\n";
 }
 
-// Why the generation run stopped before it chose a section, in the run's own checks.
-std::string early_stop_reason(const RunState& state, EarlyStop stop) {
-  switch (stop) {
-  case EarlyStop::names_taken:
-    return "the work directory names \"$mvtmp1$\" to \"$mvtmp9$\" are all taken";
-  case EarlyStop::no_digit_left:
-    return "no digit from 1 to 9 has both a free work directory name and a batch file name "
-           "that is no directory";
-  case EarlyStop::quote_in_path:
-    return "the DEF file's path or the starting directory holds '\"', which the batch file's "
-           "return and clean-up lines cannot hold";
-  case EarlyStop::work_area_unusable:
-  case EarlyStop::none:
-    break;
-  }
-  return "the work area " + quoted(state.tmp_base) + " is no directory";
-}
-
 // The entries that a member counts for: one, or every entry of an extension declared
 // twice. The run's own classification of that member alone.
 std::vector<int> entries_counting(const RunState& state, const std::string& name) {
@@ -157,14 +139,14 @@ int explain_run(const std::string& program, const std::string& def_argument,
   FatalError error =
       run_generation(state, {program, archive, def_argument}, GenerationMode::dry, record);
   if (!record.prepared) {
-    report_fatal_error(error);
+    report_fatal_error(error, state.fatal_cause);
     return 2;
   }
   std::string text = settings_text(state, record.list_path);
   if (!record.work_directory_taken) {
-    console_write(text + "the run stops before it chooses a section: " +
-                  early_stop_reason(state, record.early_stop) + "\n");
-    report_fatal_error(error);
+    // The cause is the run's own, said here once.
+    console_write(text + "the run stops before it chooses a section: " + state.fatal_cause + "\n");
+    report_fatal_error(error, "");
     return 2;
   }
   if (record.no_dry_listing_place) {
@@ -200,7 +182,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
       text += "the listing file cannot be read: the lister " + quoted(state.archiver) +
               " did not write it\n";
     console_write(text);
-    report_fatal_error(error);
+    report_fatal_error(error, state.fatal_cause);
     return 2;
   }
   if (!choice.chosen) {
@@ -214,7 +196,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
     console_write(text + "the batch file cannot be written: a line would hold a line "
                          "break, carriage return or Ctrl-Z from a value, or a value with a "
                          "double quote\n");
-    report_fatal_error(error);
+    report_fatal_error(error, state.fatal_cause);
     return 2;
   }
   std::vector<std::string> lines = batch_lines(state);

@@ -1,5 +1,7 @@
 #include "core/fatal_error.h"
 
+#include "platform/console.h"
+
 std::string fatal_error_message(FatalError error) {
   switch (error) {
   case FatalError::none:
@@ -18,4 +20,13 @@ std::string fatal_error_message(FatalError error) {
            "\xab\x82\xdc\x82\xb9\x82\xf1\n";
   }
   return "";
+}
+
+FatalError fail(RunState& state, FatalError error, const std::string& cause) {
+  state.fatal_cause = cause;
+  return error;
+}
+
+std::string named(const std::string& text) {
+  return "'" + shown_name(text) + "'";
 }

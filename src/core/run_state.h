@@ -70,6 +70,7 @@ struct BatchSink {
   bool to_memory = false;
   bool is_open = false;
   bool broken = false; // a line could not be written as one line
+  std::string trouble; // what broke it, or the write that failed, for the fatal error
   TextWriter file;
   std::string memory;
 };
@@ -80,13 +81,18 @@ struct DefReader {
   TextReader text;
 };
 
+// Where the work area came from.
+enum class WorkAreaSource { def_file, tmp_variable, private_default };
+
 struct RunState {
   std::string archive_path; // the first argument, lower-cased
   ArchiveKinds archive_kinds;
   std::string program_dir;
+  std::string def_path; // the DEF file as it was opened
   DefReader def_file;
   std::string work_dir; // the work area first, then the work directory
   std::string tmp_base;
+  WorkAreaSource work_area_source = WorkAreaSource::def_file;
   int dir_index = 0;
   std::string batch_path;
   BatchSink batch_file;
@@ -99,4 +105,6 @@ struct RunState {
   ConditionState condition;
   std::function<void(const ConditionTrace&)> condition_trace; // empty in a run
   std::function<void(const HeaderTrace&)> header_trace;       // empty in a run
+  // Why a fatal error ends the run, in the user's words (see fail()); empty until then.
+  std::string fatal_cause;
 };

@@ -1,4 +1,5 @@
 #include "cycle/work_area.h"
+#include "platform/dos_entries.h"
 #include "platform/environment.h"
 #include "platform/host_files.h"
 
@@ -28,11 +29,20 @@ bool is_private_directory(const HostFileStatus& status) {
 
 } // namespace
 
-bool private_work_area_acceptable(const std::string& host_dir) {
+std::string private_work_area_problem(const std::string& host_dir) {
   HostFileStatus status = host_file_status(host_dir, false);
-  if (!status.exists)
-    return status.missing;
-  return is_private_directory(status);
+  if (status.is_link)
+    return "is a link";
+  if (status.exists && !status.is_directory)
+    return "is no directory";
+  if (status.exists && !status.owned_by_user)
+    return "belongs to another user";
+  if (status.exists)
+    return "";
+  std::string parent = host_dir.substr(0, host_dir.find_last_of('/'));
+  std::string reason = status.missing ? entry_creation_failure(parent.empty() ? "/" : parent)
+                                      : std::string("cannot be read");
+  return reason.empty() ? "" : "cannot be created (" + reason + ")";
 }
 
 bool prepare_private_work_area(const std::string& host_dir) {

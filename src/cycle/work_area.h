@@ -18,6 +18,7 @@ std::string default_work_area();
 // a real directory (not a link) owned by this user, so it is safe to use.
 bool prepare_private_work_area(const std::string& host_dir);
 
-// The same judgement without creating anything: true when the area is missing (it would
-// be created) or is such a directory.
-bool private_work_area_acceptable(const std::string& host_dir);
+// The same judgement without creating anything, as what keeps the area from being used:
+// "is a link", "belongs to another user", "is no directory", "cannot be created (REASON)";
+// empty when it is such a directory, or is missing and can be created.
+std::string private_work_area_problem(const std::string& host_dir);

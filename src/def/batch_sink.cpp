@@ -1,10 +1,12 @@
 #include "def/batch_sink.h"
 
+#include "core/fatal_error.h"
 #include "platform/path_text.h"
 #include "platform/text_files.h"
 
 bool open_batch_sink(BatchSink& sink, const std::string& batch_path) {
   sink.broken = false;
+  sink.trouble.clear();
   if (sink.to_memory)
     sink.memory.clear();
   else if (!create_new_text_writer(sink.file, batch_path))
@@ -18,7 +20,9 @@ void write_batch_line(BatchSink& sink, const std::string& text) {
   // holds one of them (an archive or directory named so on the host) would split the
   // line into commands of its own or cut the file short.
   if (text.find_first_of("\n\r\x1a") != std::string::npos) {
-    sink.broken = true;
+    refuse_batch_line(sink, "a line of the batch file would hold a line break, a carriage "
+                            "return or a Ctrl-Z from a name put into it: " +
+                                named(text));
     return;
   }
   if (sink.to_memory)
@@ -27,14 +31,23 @@ void write_batch_line(BatchSink& sink, const std::string& text) {
     write_text(sink.file, text + "\n");
 }
 
-void refuse_batch_line(BatchSink& sink) {
+void refuse_batch_line(BatchSink& sink, const std::string& why) {
+  if (!sink.broken)
+    sink.trouble = why;
   sink.broken = true;
 }
 
 bool close_batch_sink(BatchSink& sink) {
   sink.is_open = false;
   bool written = sink.to_memory || close_text_writer(sink.file);
+  if (!written && !sink.broken)
+    sink.trouble = "the batch file could not be written whole";
   return written && !sink.broken;
+}
+
+std::string double_quote_cause(const std::string& what, const std::string& text) {
+  return what + " " + named(text) +
+         " holds a double quote, which no line of the batch file can keep in one word";
 }
 
 std::string batch_text(const std::string& text) {

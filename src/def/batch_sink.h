@@ -14,11 +14,17 @@ bool open_batch_sink(BatchSink& sink, const std::string& batch_path);
 // cannot be one line: it is not written, and the close reports the batch file broken.
 void write_batch_line(BatchSink& sink, const std::string& text);
 
-// Marks the batch file broken without writing: a line that cannot be written as meant.
-void refuse_batch_line(BatchSink& sink);
+// Marks the batch file broken without writing: a line that cannot be written as meant,
+// `why` in the words of the fatal error.
+void refuse_batch_line(BatchSink& sink, const std::string& why);
 
-// Closes the batch file. False when a write or the close failed, or a line was refused.
+// Closes the batch file. False when a write or the close failed, or a line was refused;
+// `trouble` then says which.
 bool close_batch_sink(BatchSink& sink);
+
+// Why a text cannot be put into the batch file: "WHAT 'TEXT' holds a double quote, which
+// no line of the batch file can keep in one word".
+std::string double_quote_cause(const std::string& what, const std::string& text);
 
 // `text` with every '%' doubled, so that a name or path we insert into a batch line is
 // not expanded by the interpreter.

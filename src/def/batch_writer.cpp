@@ -3,6 +3,7 @@
 #include "core/text_rules.h"
 #include "def/batch_sink.h"
 #include "def/def_reader.h"
+#include "platform/dos_entries.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ bool handle_command_line(RunState& state, const std::string& text,
                          const LineInsertions& insertions) {
   BlockLine line = read_block_line(without_last_character(text), insertions);
   if (line.unwritable) {
-    refuse_batch_line(state.batch_file);
+    refuse_batch_line(state.batch_file,
+                      state.archive_path.find('"') != std::string::npos
+                          ? double_quote_cause("the archive path", state.archive_path)
+                          : double_quote_cause("the work directory", state.work_dir));
     return true;
   }
   switch (line.kind) {
@@ -70,8 +74,14 @@ bool handle_command_line(RunState& state, const std::string& text,
 } // namespace
 
 FatalError emit_section(RunState& state, const std::string& member_name) {
-  if (!open_batch_sink(state.batch_file, state.batch_path))
-    return FatalError::temporary_file;
+  if (!open_batch_sink(state.batch_file, state.batch_path)) {
+    std::string reason = entry_kind(state.batch_path) != EntryKind::none
+                             ? "the name is taken"
+                             : entry_creation_failure(state.tmp_base);
+    return fail(state, FatalError::temporary_file,
+                "cannot create the batch file " + named(state.batch_path) +
+                    (reason.empty() ? "" : " (" + reason + ")"));
+  }
   write_batch_line(state.batch_file, "@echo off");
   const LineInsertions insertions = line_insertions(state, member_name);
   // Heads right behind the chosen one belong to its run and share its block.

@@ -96,6 +96,29 @@ void cut_entries(const std::string& line, std::vector<std::string>& entries) {
   } while (4 * k < line.size() && line[4 * k] == ',');
 }
 
+// A header line (lower-cased, blanks removed) that no key acts on and that holds more
+// than its line end, and is no extension line.
+bool sets_no_key(const std::string& line) {
+  return !line.empty() && line != "\n" && line[0] != '*' && line.find('=') == std::string::npos &&
+         line.find("silent") == std::string::npos;
+}
+
+// Why a header that ended before its extension line is invalid. `keyless_line` is the first
+// header line that sets no key and holds more than blanks (0: none), the likeliest place
+// for the extension line that lacks its '*'.
+FatalError missing_extension_line(RunState& state, int keyless_line) {
+  std::string file = named(state.def_path);
+  std::string cause;
+  if (def_line_number(state.def_file) == 0)
+    cause = file + " is empty: a DEF file needs an extension line that begins with '*'";
+  else if (keyless_line > 0)
+    cause = "line " + std::to_string(keyless_line) + " of " + file +
+            ": the extension line must begin with '*' (no line of the file does)";
+  else
+    cause = file + " has no extension line: no line of it begins with '*'";
+  return fail(state, FatalError::def_format, cause);
+}
+
 } // namespace
 
 void remove_spaces(std::string& text) {
@@ -105,14 +128,17 @@ void remove_spaces(std::string& text) {
 int parse_def_header(RunState& state, FatalError& error) {
   std::string line;
   std::string as_read;
+  int keyless_line = 0;
   for (;;) {
     if (!read_past_comments(state, line)) {
-      error = FatalError::def_format;
+      error = missing_extension_line(state, keyless_line);
       return 0;
     }
     as_read = line;
     line = lower_ascii(line);
     remove_spaces(line);
+    if (keyless_line == 0 && sets_no_key(line))
+      keyless_line = def_line_number(state.def_file);
     apply_keys(state, line);
     if (!line.empty() && line[0] == '*')
       break;
@@ -134,7 +160,10 @@ int parse_def_header(RunState& state, FatalError& error) {
     trace_line(state, HeaderTraceKind::extension_line, as_read, first_entry,
                static_cast<int>(table.entries.size()) - first_entry);
     if (!read_past_comments(state, line)) {
-      error = FatalError::def_format;
+      error = fail(state, FatalError::def_format,
+                   named(state.def_path) + " ends with its extension lines on line " +
+                       std::to_string(def_line_number(state.def_file)) +
+                       ": the empty line after them and the sections must follow");
       return 0;
     }
     as_read = line;

@@ -10,6 +10,7 @@
 #include "def/def_reader.h"
 #include "def/member_name.h"
 #include "platform/ascii_case.h"
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace {
@@ -91,17 +92,19 @@ FatalError build_member_list(RunState& state) {
     if (!state.archive_kinds.has(rule.kind))
       continue;
     FatalError error = FatalError::none;
+    std::string failure;
     switch (rule.members) {
     case MemberSource::lzh_headers:
       state.members.member_count = read_lzh_members(state.archive_path, state.members.names);
       break;
     case MemberSource::listing_file:
-      state.members.member_count = read_zip_members(state.archiver, state.archive_path,
-                                                    state.list_path, state.members.names, error);
+      state.members.member_count =
+          read_zip_members(state.archiver, state.archive_path, state.list_path, state.members.names,
+                           error, nullptr, &failure);
       break;
     }
     if (error != FatalError::none)
-      return error;
+      return fail(state, error, failure);
   }
   classify_members(state.extensions, state.members);
   return FatalError::none;
@@ -123,7 +126,10 @@ bool condition_holds(RunState& state, const std::string& condition, std::string&
       int count = entry < 0 ? 0 : state.extensions.counts[entry];
       trace(state, ConditionTraceKind::term, term, entry, count);
       if (entry < 0) {
-        error = FatalError::undeclared_extension;
+        std::string head = "#" + condition.substr(0, condition.find('\n'));
+        error = fail(state, FatalError::undeclared_extension,
+                     head + " on line " + std::to_string(def_line_number(state.def_file)) +
+                         " names " + named(term) + ", an extension the header does not declare");
         return false;
       }
       working.term_count = static_cast<int>(k);
@@ -202,8 +208,8 @@ SectionChoice process_sections(RunState& state) {
   if (state.archive_kinds.any()) {
     std::string reason = file_read_failure(state.archive_path);
     if (!reason.empty())
-      choice.archive_failure = "the archive " + state.archive_path + " cannot be opened (" +
-                               reason + "): the run counts no members";
+      choice.archive_failure = "the archive " + shown_name(state.archive_path) +
+                               " cannot be opened (" + reason + "): the run counts no members";
   }
   if (choice.error != FatalError::none)
     return choice;

@@ -9,20 +9,12 @@
 #include "core/fatal_error.h"
 #include "core/run_state.h"
 #include "def/section_selection.h"
+#include "driver/work_directory.h"
 
 enum class GenerationMode {
   real, // creates the work directory and the batch file, then hands over
   dry,  // the batch file in memory, the work directory only named, the listing file in a
         // temporary directory that goes afterwards; no hand-over
-};
-
-// Why a generation run stops before it takes its work directory.
-enum class EarlyStop {
-  none,
-  names_taken,        // "$mvtmp1$" to "$mvtmp9$" all exist
-  no_digit_left,      // no free work directory name has a batch file name that can be freed
-  work_area_unusable, // the work area is no directory, or the private default is unsafe
-  quote_in_path,      // the DEF argument or the starting directory holds '"'
 };
 
 // What the steps of one generation run came to, in their order. A step is recorded only
@@ -41,5 +33,6 @@ struct GenerationRecord {
 
 // Runs the generation run with `arguments` (the program's path, the archive path and the
 // DEF argument as the command line gave it). A real run that hands over does not return.
+// A fatal error leaves its cause in `fatal_cause`.
 FatalError run_generation(RunState& state, const std::vector<std::string>& arguments,
                           GenerationMode mode, GenerationRecord& record);

@@ -1,5 +1,6 @@
 #include "driver/preparation.h"
 
+#include "core/fatal_error.h"
 #include "core/text_rules.h"
 #include "cycle/archive_kinds.h"
 #include "cycle/work_area.h"
@@ -9,6 +10,7 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/file_search.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -36,9 +38,16 @@ FatalError prepare_run(RunState& state, const std::vector<std::string>& argument
 
   take_archive_path(state, arguments[1]);
 
-  if (!open_def_file(state.def_file, def_argument) &&
-      !open_def_file(state.def_file, state.program_dir + def_argument))
-    return FatalError::def_not_openable;
+  // Beside the program when it is not where the argument says.
+  const std::string fallback = state.program_dir + def_argument;
+  state.def_path = def_argument;
+  if (!open_def_file(state.def_file, def_argument)) {
+    state.def_path = fallback;
+    if (!open_def_file(state.def_file, fallback))
+      return fail(state, FatalError::def_not_openable,
+                  "cannot open the DEF file " + named(def_argument) + " (also tried " +
+                      named(fallback) + "): " + file_read_failure(def_argument));
+  }
 
   FatalError error = FatalError::none;
   state.extensions.entry_count = parse_def_header(state, error);
@@ -79,8 +88,11 @@ void take_archive_path(RunState& state, const std::string& archive) {
 }
 
 void complete_settings(RunState& state) {
-  if (state.work_dir.empty())
+  if (state.work_dir.empty()) {
+    state.work_area_source = environment_value("TMP").empty() ? WorkAreaSource::private_default
+                                                              : WorkAreaSource::tmp_variable;
     state.work_dir = work_area_setting();
+  }
   for (const ArchiveKindRule& rule : archive_kind_rules) {
     if (!state.archive_kinds.has(rule.kind) || !state.archiver.empty())
       continue;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
@@ -72,6 +73,21 @@ Creation make_directory(const std::string& dos_path) {
   if (mkdir(host_path.c_str(), 0777) == 0)
     return Creation::created;
   return errno == EEXIST ? Creation::name_taken : Creation::failed;
+}
+
+std::string entry_creation_failure(const std::string& dos_directory) {
+  HostPath host = translate_path(dos_directory);
+  if (!host.valid)
+    return "no such drive";
+  struct stat info;
+  if (host.device == DosDevice::none && stat(host.path.c_str(), &info) != 0)
+    return std::strerror(errno);
+  if (host.device != DosDevice::none || !S_ISDIR(info.st_mode))
+    return std::strerror(ENOTDIR);
+  // The effective user decides, as it does for the mkdir and open that would follow.
+  if (faccessat(AT_FDCWD, host.path.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return std::strerror(errno);
+  return "";
 }
 
 bool remove_directory(const std::string& dos_path) {

@@ -10,6 +10,11 @@ enum class Creation { created, name_taken, failed };
 
 Creation make_directory(const std::string& dos_path);
 
+// Why no entry can be created in the directory that a DOS path names, in a few words as
+// file_read_failure gives them ("Permission denied", "Read-only file system", "No such
+// file or directory"); empty when this process may create one.
+std::string entry_creation_failure(const std::string& dos_directory);
+
 // True when the DOS path names a directory (a link to one counts).
 bool is_directory(const std::string& dos_path);
 

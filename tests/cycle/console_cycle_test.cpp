@@ -68,7 +68,11 @@ TEST(Console, FatalMessagesFollowTheLocaleOnAPipeToo) {
   EXPECT_EQ(run_program(argv, a.env_with("C", nullptr)).out, sjis_message);
   EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", nullptr)).out, utf8_message);
   EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", "sjis")).out, sjis_message);
-  EXPECT_EQ(run_program_on_terminal(argv, a.env_with("C.UTF-8", nullptr)).out, utf8_message);
+  // On a terminal the cause on stderr follows the message.
+  std::string shown = run_program_on_terminal(argv, a.env_with("C.UTF-8", nullptr)).out;
+  EXPECT_TRUE(shown.starts_with(utf8_message + "morvide: cannot open the DEF file '" +
+                                a.dir / "missing.def" + "'"))
+      << shown;
   EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", nullptr)).exit_code, 255);
 }
 

@@ -318,8 +318,8 @@ TEST(Explain, AQuoteInTheDefPathStopsTheRun) {
   CheckWorkspace w;
   write_file(w.dir / "a\"b.def", "*exe\n\n#***\n");
   ProcessResult result = w.run({"a\"b.def", "game.lzh"});
-  EXPECT_NE(result.out.find("the run stops before it chooses a section: the DEF file's path or "
-                            "the starting directory holds '\"'"),
+  EXPECT_NE(result.out.find("the run stops before it chooses a section: the DEF file's path "
+                            "'a\"b.def' holds a double quote"),
             std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("exit code 255: the temporary file cannot be created."),
