@@ -1,6 +1,5 @@
 #include "cycle/unpacked_links.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "cycle/work_area.h"
@@ -9,6 +8,7 @@
 #include "platform/environment.h"
 #include "platform/host_files.h"
 #include "platform/path_text.h"
+#include "platform/tree_walk.h"
 
 namespace {
 
@@ -76,15 +76,7 @@ std::optional<std::string> unpacked_link_within(const std::string& host_root) {
     scanned = *real_root;
   else
     return std::nullopt;
-  std::error_code error;
-  for (std::filesystem::recursive_directory_iterator
-           entry(scanned, std::filesystem::directory_options::skip_permission_denied, error),
-       end;
-       !error && entry != end; entry.increment(error)) {
-    if (entry->is_symlink(error))
-      return entry->path().string();
-  }
-  return std::nullopt;
+  return first_link_in_tree(scanned);
 }
 
 bool reach_is_confined() {

@@ -1,5 +1,6 @@
 #include "interpreter/builtin_files.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "cycle/reach.h"
@@ -16,6 +17,7 @@
 #include "platform/dos_wildcards.h"
 #include "platform/file_search.h"
 #include "platform/host_files.h"
+#include "platform/tree_walk.h"
 
 namespace {
 
@@ -33,85 +35,123 @@ std::string as_directory(const std::string& dos_path) {
   return dos_path + "\\";
 }
 
-// A directory that files are copied into, made when the first thing goes into it: the
-// command's target by its DOS path, a subdirectory as an entry of its parent's handle.
-struct TargetDirectory {
-  TargetDirectory* parent = nullptr; // none for the command's target
-  std::string name;                  // the DOS path of the command's target, else the entry
-  std::string shown;                 // DOS path for messages, ending in a separator or empty
-  FileHandle handle;
+// Where files are copied to: the command's target (made when the first thing goes into it)
+// and below it the subdirectories that mirror the source's directories, made as entries
+// of the one above as the first thing goes into each, one directory held open whatever
+// the depth.
+struct CopyTarget {
+  std::string top; // the DOS path of the command's target
+  bool top_opened = false;
+  DirectoryChain chain; // at most as deep as the source walk
 };
 
-bool open_target(TargetDirectory& target) {
-  if (target.handle.is_open())
-    return true;
-  if (!target.parent) {
-    if (!target.name.empty() && !is_directory(target.name) &&
-        make_directory(target.name) != Creation::created)
+// Makes the target directory for the source walk's current directory ready, made down to
+// it as needed.
+bool open_target(CopyTarget& target, const TreeWalk& source) {
+  if (!target.top_opened) {
+    if (!target.top.empty() && !is_directory(target.top) &&
+        make_directory(target.top) != Creation::created)
       return false;
-    target.handle = open_dos_directory(target.name.empty() ? "." : target.name);
-  } else if (open_target(*target.parent) &&
-             make_directory_entry(target.parent->handle, target.name)) {
-    target.handle = open_directory_entry(target.parent->handle, target.name);
+    if (!start_directory_chain(target.chain,
+                               open_dos_directory(target.top.empty() ? "." : target.top)))
+      return false;
+    target.top_opened = true;
   }
-  return target.handle.is_open();
+  for (size_t depth = tree_depth(source); target.chain.above.size() < depth;) {
+    const std::string& name = source.levels[target.chain.above.size() + 1].name;
+    if (!make_directory_entry(target.chain.directory, name) || !go_down(target.chain, name))
+      return false;
+  }
+  return true;
 }
 
 // Copies the found file `name` into the target directory under the same name: read as the
 // entry of its directory, written as an entry of the target, neither through a link.
-bool copy_entry(const FileSearch& source, const std::string& name, const TargetDirectory& target) {
+bool copy_entry(const FileHandle& source, const std::string& name, const FileHandle& target) {
   std::string bytes;
-  if (!read_all(open_found_file(source, name), bytes))
+  if (!read_all(open_file_entry(source, name, OpenMode::read), bytes))
     return false;
-  FileHandle copy = open_file_entry(target.handle, name, OpenMode::write);
+  FileHandle copy = open_file_entry(target, name, OpenMode::write);
   bool written = write_all(copy, bytes);
   return copy.close() && written;
 }
 
-// Copies the matching files of one searched directory, then (with /S) its subdirectories,
-// each an entry of the directory above it: a found name is never joined into a path again,
-// no link is followed, and nothing is written through one. False when a file could not be
-// written.
-bool copy_directory(const XcopyRequest& request, const FileSearch& source,
-                    const std::string& source_dir, TargetDirectory& target, size_t& copied) {
-  bool written = true;
-  std::vector<std::string> files;
-  std::vector<std::string> subdirectories;
-  for (const std::string& name : source.names) {
-    if (directory_entry_type(source.directory, name) == EntryType::directory)
-      subdirectories.push_back(name);
-    else if (wildcard_matches(request.pattern, name))
-      files.push_back(name);
-  }
-  if ((!files.empty() || request.empty_ones) && !open_target(target)) {
-    print_message("Unable to create directory - " + shown_name(target.shown));
+// The files that XCOPY copies from a directory, and the subdirectories it goes into: no
+// hidden names, links count as files (and are never followed).
+bool copies_file(const XcopyRequest& request, const TreeEntry& entry) {
+  return (entry.type == EntryType::file || entry.type == EntryType::link) &&
+         wildcard_matches(request.pattern, entry.name);
+}
+
+bool is_listed(const TreeEntry& entry) {
+  return !entry.name.empty() && entry.name[0] != '.';
+}
+
+// A directory of the source walk entered: its target is made ready when it gets files
+// (or, with /E, always); false, after a message, when it cannot be.
+bool prepare_directory(const XcopyRequest& request, const TreeWalk& source, CopyTarget& target,
+                       const std::string& shown_target) {
+  const std::vector<TreeEntry>& entries = source.levels.back().entries;
+  bool gets_files = std::any_of(entries.begin(), entries.end(), [&](const TreeEntry& entry) {
+    return is_listed(entry) && copies_file(request, entry);
+  });
+  if ((gets_files || request.empty_ones) && !open_target(target, source)) {
+    print_message("Unable to create directory - " + shown_name(shown_target));
     return false;
   }
-  for (const std::string& name : files) {
-    if (refused_as_target_name(name, source_dir + name)) {
+  return true;
+}
+
+// Copies the matching files of the source directory, then (with /S) those of its
+// subdirectories, each reached as an entry of the directory above it: a found name is
+// never joined into a path again, no link is followed, and nothing is written through one.
+// False when a file could not be written.
+bool copy_tree(const XcopyRequest& request, FileHandle source_top, CopyTarget& target,
+               size_t& copied) {
+  TreeWalk source;
+  if (!start_tree_walk(source, std::move(source_top), false))
+    return true;
+  std::string relative; // the source's current directory below the top, for messages
+  bool written = prepare_directory(request, source, target, request.target_dir);
+  if (!written)
+    return false;
+  for (TreeStep step = next_tree_step(source); step.kind != TreeStepKind::end;
+       step = next_tree_step(source)) {
+    const std::string& name = step.entry.name;
+    if (step.kind == TreeStepKind::left_directory) {
+      relative.resize(relative.size() - name.size() - 1);
+      if (target.chain.above.size() > tree_depth(source) && !go_up(target.chain))
+        return false;
+      continue;
+    }
+    if (!is_listed(step.entry))
+      continue;
+    std::string shown_source = request.source_dir + relative + name;
+    bool directory = step.entry.type == EntryType::directory;
+    if ((!directory && !copies_file(request, step.entry)) || (directory && !request.subdirectories))
+      continue;
+    if (refused_as_target_name(name, shown_source)) {
       written = false;
       continue;
     }
-    if (same_entry(source.directory, target.handle) || !copy_entry(source, name, target)) {
-      print_message("File creation error - " + shown_name(target.shown + name));
+    if (directory) {
+      if (!enter_tree_directory(source, name))
+        continue;
+      relative += name + "\\";
+      if (!prepare_directory(request, source, target, request.target_dir + relative)) {
+        written = false;
+        skip_rest_of_directory(source);
+      }
+      continue;
+    }
+    if (same_entry(source.chain.directory, target.chain.directory) ||
+        !copy_entry(source.chain.directory, name, target.chain.directory)) {
+      print_message("File creation error - " + shown_name(request.target_dir + relative + name));
       written = false;
       continue;
     }
-    print_text(shown_name(source_dir + name) + "\n");
+    print_text(shown_name(shown_source) + "\n");
     ++copied;
-  }
-  if (!request.subdirectories)
-    return written;
-  for (const std::string& name : subdirectories) {
-    if (refused_as_target_name(name, source_dir + name)) {
-      written = false;
-      continue;
-    }
-    FileSearch below = search_found_directory(source, name, "*.*", search_attribute_directories);
-    TargetDirectory below_target{&target, name, target.shown + name + "\\", FileHandle()};
-    if (below.directory.is_open())
-      written =
-          copy_directory(request, below, source_dir + name + "\\", below_target, copied) && written;
   }
   return written;
 }
@@ -164,10 +204,9 @@ int run_xcopy(CommandState& state, const CommandName& command) {
     return 1;
   }
   size_t copied = 0;
-  TargetDirectory into{nullptr, request.target_dir, request.target_dir, FileHandle()};
-  bool written = copy_directory(
-      request, found_entries(request.source_dir + "*.*", search_attribute_directories),
-      request.source_dir, into, copied);
+  CopyTarget into{request.target_dir, false, DirectoryChain()};
+  FileSearch top = found_entries(request.source_dir + "*.*", search_attribute_directories);
+  bool written = copy_tree(request, std::move(top.directory), into, copied);
   if (copied == 0 && written)
     print_message("File not found - " + paths[0]);
   print_text(std::to_string(copied) + " File(s) copied\n");

@@ -10,6 +10,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
 #include "platform/read_only.h"
+#include "platform/tree_walk.h"
 
 namespace {
 
@@ -38,33 +39,6 @@ EntryKind entry_kind(const std::string& dos_path) {
     return EntryKind::none;
   return S_ISDIR(info.st_mode) ? EntryKind::directory : EntryKind::other;
 }
-
-namespace {
-
-// Empties the open directory and everything below it. Subdirectories are opened through
-// their parent's handle, never through a link, so a link or a rename cannot lead out.
-bool empty_directory(const FileHandle& directory) {
-  make_directory_writable(directory);
-  bool all_removed = true;
-  for (const std::string& name : directory_entry_names(directory)) {
-    EntryType type = directory_entry_type(directory, name);
-    if (type == EntryType::none) {
-      all_removed = false;
-      continue;
-    }
-    if (type != EntryType::directory) {
-      all_removed = remove_file_entry(directory, name) && all_removed;
-      continue;
-    }
-    FileHandle child = open_directory_entry(directory, name);
-    bool emptied = child.is_open() && empty_directory(child);
-    child.close();
-    all_removed = emptied && remove_directory_entry(directory, name) && all_removed;
-  }
-  return all_removed;
-}
-
-} // namespace
 
 Creation make_directory(const std::string& dos_path) {
   std::string host_path;
@@ -99,12 +73,7 @@ bool remove_directory_tree(const std::string& dos_path) {
   std::string host_path;
   if (!changeable_path(dos_path, host_path))
     return false;
-  FileHandle directory = open_host_directory(host_path);
-  if (!directory.is_open())
-    return false;
-  bool emptied = empty_directory(directory);
-  directory.close();
-  return emptied && rmdir(host_path.c_str()) == 0;
+  return empty_directory_tree(open_host_directory(host_path)) && rmdir(host_path.c_str()) == 0;
 }
 
 bool free_name(const std::string& dos_path) {

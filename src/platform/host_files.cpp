@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/ascii_case.h"
+#include "platform/tree_walk.h"
 
 namespace {
 
@@ -162,7 +162,8 @@ FileHandle open_file_entry(const FileHandle& directory, const std::string& name,
 
 std::vector<std::string> directory_entry_names(const FileHandle& directory) {
   std::vector<std::string> names;
-  // The listing reads through a copy of the descriptor, which closedir closes.
+  // The listing reads through a copy of the descriptor, which closedir closes. The copy
+  // shares the read position, which an earlier listing left at the end: rewound first.
   int listing = directory.is_open() ? dup(directory.descriptor()) : -1;
   if (listing < 0)
     return names;
@@ -171,6 +172,7 @@ std::vector<std::string> directory_entry_names(const FileHandle& directory) {
     ::close(listing);
     return names;
   }
+  rewinddir(dir);
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name != "." && name != "..")
@@ -373,6 +375,6 @@ std::string make_temporary_directory() {
 }
 
 void remove_temporary_directory(const std::string& host_path) {
-  std::error_code ignored;
-  std::filesystem::remove_all(host_path, ignored);
+  if (empty_directory_tree(open_host_directory(host_path)))
+    rmdir(host_path.c_str());
 }

@@ -10,13 +10,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/host_files.h"
+
 extern char** environ;
+
+static std::string read_all(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0)
+    text.append(chunk, static_cast<size_t>(got));
+  return text;
+}
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
@@ -29,16 +39,9 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::error_code ignored;
-  // Tests make read-only directories; give write access back so the tree can go.
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           path, std::filesystem::directory_options::skip_permission_denied, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored))
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-  }
-  std::filesystem::remove_all(path, ignored);
+  // The host DOS layer's own removal: tests make read-only directories, and trees deeper
+  // than a path can name.
+  remove_temporary_directory(path);
 }
 
 void write_file(const std::string& path, const std::string& content) {
@@ -69,18 +72,61 @@ std::string case_name(const std::string& title) {
   return name;
 }
 
+namespace {
+
+// The deepest of `depth` nested directories `name` below `top`, made when `make` is set.
+int open_nested(const std::string& top, int depth, const std::string& name, bool make) {
+  int directory = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 0; level < depth && directory >= 0; ++level) {
+    if (make)
+      mkdirat(directory, name.c_str(), 0777);
+    int below = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    close(directory);
+    directory = below;
+  }
+  if (directory < 0)
+    throw std::runtime_error("cannot reach the nested directories below " + top);
+  return directory;
+}
+
+} // namespace
+
+void make_nested_directories(const std::string& top, int depth, const std::string& name,
+                             const std::string& file, const std::string& content,
+                             const std::string& link_target) {
+  int directory = open_nested(top, depth, name, true);
+  if (!link_target.empty()) {
+    bool linked = symlinkat(link_target.c_str(), directory, file.c_str()) == 0;
+    close(directory);
+    if (!linked)
+      throw std::runtime_error("cannot link " + file + " below " + top);
+    return;
+  }
+  int out = openat(directory, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  close(directory);
+  bool written = out >= 0 &&
+                 write(out, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  if (out >= 0)
+    close(out);
+  if (!written)
+    throw std::runtime_error("cannot write " + file + " below " + top);
+}
+
+std::optional<std::string> read_nested_file(const std::string& top, int depth,
+                                            const std::string& name, const std::string& file) {
+  int directory = open_nested(top, depth, name, false);
+  int in = openat(directory, file.c_str(), O_RDONLY | O_CLOEXEC);
+  close(directory);
+  if (in < 0)
+    return std::nullopt;
+  std::string content = read_all(in);
+  close(in);
+  return content;
+}
+
 bool path_exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
-}
-
-static std::string read_all(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0)
-    text.append(chunk, static_cast<size_t>(got));
-  return text;
 }
 
 namespace {
@@ -234,6 +280,7 @@ EnvChanges isolated_env(const TempDir& dir) {
           {"MORVIDE_WORK_DIR", std::nullopt},
           {"MORVIDE_DOS", std::nullopt},
           {"MORVIDE_DOS_TIMEOUT", std::nullopt},
+          {"MORVIDE_UNPACK_LIMIT", std::nullopt},
           {"DISPLAY", std::nullopt},
           {"WAYLAND_DISPLAY", std::nullopt},
           {"LZHARC", std::nullopt},

@@ -17,6 +17,16 @@ struct TempDir {
 };
 
 void write_file(const std::string& path, const std::string& content);
+
+// `depth` nested directories named `name` below the directory `top`, the deepest holding
+// the file `file` with `content` (or, with a `link_target`, a symbolic link `file` to it).
+// Made through handles, a directory at a time: their paths pass the length the host takes.
+void make_nested_directories(const std::string& top, int depth, const std::string& name,
+                             const std::string& file, const std::string& content,
+                             const std::string& link_target = "");
+// What the file `file` in the deepest of such directories holds; nothing when it is missing.
+std::optional<std::string> read_nested_file(const std::string& top, int depth,
+                                            const std::string& name, const std::string& file);
 std::string read_file(const std::string& path);
 bool path_exists(const std::string& path); // without following a final link
 

@@ -240,4 +240,22 @@ TEST_F(DosMachineTest, ALinkTheArchiveLeftKeepsTheMachineFromStarting) {
   EXPECT_TRUE(path_exists(seen + "/conf"));
 }
 
+TEST_F(DosMachineTest, ALinkAnyDepthBelowKeepsTheMachineFromStarting) {
+  // At the bottom of 3000 nested directories, searched by a run that may hold 32 files open.
+  use_recording_machine();
+  plant_probe("c/work/GAME.EXE");
+  make_dir("c/work/sub");
+  make_nested_directories(work + "/sub", 3000, "d", "etc", "", "/etc");
+  env["MORVIDE_WORK_DIR"] = "C:\\WORK";
+  ProcessResult result = run_program(
+      {test_tool_path("with_file_limit"), "32", program_path("mvcommand"), "/C", "GAME.EXE"}, env,
+      work);
+  EXPECT_TRUE(result.err.starts_with("GAME.EXE: not started: the DOS machine would follow the "
+                                     "symbolic link " +
+                                     work + "/sub/d/d/d/"))
+      << result.err;
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_FALSE(path_exists(seen + "/conf"));
+}
+
 } // namespace

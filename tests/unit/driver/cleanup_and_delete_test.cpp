@@ -122,6 +122,22 @@ TEST(CleanupRun, RemovesTheWholeTreeAndNothingOutsideIt) {
   EXPECT_EQ(read_file(w.dir / "outside/keep.txt"), "keep");
 }
 
+TEST(CleanupRun, RemovesATreeOfAnyDepthWithAFewHandles) {
+  // 3000 nested directories, as a DOS program or MD can make them, deeper than a path can
+  // name, with a link to a file outside at the bottom; the run may hold 32 files open.
+  Workspace w;
+  w.make_work_dirs(1);
+  std::string work = w.tmp + "/$mvtmp1$";
+  write_file(w.dir / "keep.txt", "keep");
+  make_nested_directories(work, 3000, "d", "link", "", w.dir / "keep.txt");
+  ProcessResult result =
+      run_program({test_tool_path("with_file_limit"), "32", program_path("morvide"), "/r", w.def},
+                  w.env(), w.dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(path_exists(work));
+  EXPECT_EQ(read_file(w.dir / "keep.txt"), "keep");
+}
+
 TEST(CleanupRun, SwitchInAnyCaseAndFurtherArgumentsIgnored) {
   Workspace w;
   w.make_work_dirs(2);

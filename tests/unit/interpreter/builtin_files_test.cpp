@@ -224,6 +224,22 @@ TEST_F(CommandTest, XcopyReadsNoFoundLinkAndWritesThroughNone) {
   EXPECT_EQ(directory_names(outside), std::vector<std::string>{"secret.txt"});
 }
 
+TEST_F(CommandTest, XcopyCopiesATreeOfAnyDepthWithAFewHandles) {
+  // 3000 nested directories, deeper than a path can name, copied by a run that may hold 32
+  // files open.
+  make_dir("c/work/src");
+  make_nested_directories(work + "/src", 3000, "d", "deep.txt", "deep");
+  ProcessResult result = run_program({test_tool_path("with_file_limit"), "32",
+                                      program_path("mvcommand"), "/C", "xcopy src out /s"},
+                                     env, work);
+  std::string shown = "src\\";
+  for (int level = 0; level < 3000; ++level)
+    shown += "d\\";
+  EXPECT_EQ(result.out, shown + "deep.txt\n1 File(s) copied\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_nested_file(work + "/out", 3000, "d", "deep.txt"), "deep");
+}
+
 TEST_F(CommandTest, NamesShownWithTheirControlBytesEscaped) {
   // An archive can name a member with a terminal's escape sequences.
   make_file("c/work/\x1b]0;owned\x07.txt", "x");
