@@ -34,6 +34,8 @@ MemberPath member_path(const std::string& stored_name) {
   }
   if (path.components.empty() && !path.is_directory)
     path.problem = MemberPathProblem::empty;
+  if (path.components.size() > max_member_depth)
+    path.problem = MemberPathProblem::too_deep;
   return path;
 }
 
@@ -49,6 +51,8 @@ std::string member_path_problem_text(MemberPathProblem problem) {
     return "an empty name";
   case MemberPathProblem::zero_byte:
     return "a name with a zero byte";
+  case MemberPathProblem::too_deep:
+    return "deeper than " + std::to_string(max_member_depth) + " levels";
   case MemberPathProblem::none:
     break;
   }

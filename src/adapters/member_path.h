@@ -1,11 +1,18 @@
 #pragma once
 // Where a stored member name may be written, for both adapters. The name is the archive's
 // own bytes, and the archive is outside input: a name that is absolute, names a drive or
-// climbs with ".." is refused, so that nothing lands outside the destination.
+// climbs with ".." is refused, so that nothing lands outside the destination; one deeper
+// than an MS-DOS path can be is refused, so that no archive builds a tree that the tools
+// walking it afterwards would have to go thousands of levels down.
+#include <cstddef>
 #include <string>
 #include <vector>
 
-enum class MemberPathProblem { none, absolute, drive, parent, empty, zero_byte };
+enum class MemberPathProblem { none, absolute, drive, parent, empty, zero_byte, too_deep };
+
+// The most levels a member's name may have (its directories and its own name): an MS-DOS
+// path of 64 characters holds at most 32.
+inline constexpr size_t max_member_depth = 32;
 
 struct MemberPath {
   MemberPathProblem problem = MemberPathProblem::none;

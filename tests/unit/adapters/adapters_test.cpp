@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "adapters/member_path.h"
 #include "archive/zip_lister.h"
 #include "platform/text_files.h"
 #include "support/command_fixture.h"
@@ -185,14 +186,24 @@ TEST_F(AdapterTest, LhaWordEndingInAShiftJisSecondByteBackslashIsAPattern) {
   EXPECT_FALSE(path_exists(work + "/a.txt"));
 }
 
+// A member name of `levels` levels (directories D and the name DEEP.TXT), with `separator`.
+std::string deep_name(size_t levels, const std::string& separator) {
+  std::string name;
+  for (size_t level = 1; level < levels; ++level)
+    name += "D" + separator;
+  return name + "DEEP.TXT";
+}
+
 TEST_F(AdapterTest, LhaRefusesWhatAnArchiveMayNotWrite) {
   make_file("outside/keep.txt", "outside");
+  const std::string too_deep = deep_name(max_member_depth + 1, "\\");
   make_file("c/work/out/EXISTS.TXT", "old");
   write_file(work + "/hostile.lzh",
              lzh_archive({{"\\ABS.TXT", "a", 0},
                           {"C:DRIVE.TXT", "d", 0},
                           {"..\\UP.TXT", "u", 0},
                           {"SUB/../../UP2.TXT", "u", 2},
+                          {too_deep, "deep", 0},
                           {"EXISTS.TXT", "new", 1},
                           {"GOOD.TXT", "good", 1}},
                          0, false) +
@@ -202,11 +213,11 @@ TEST_F(AdapterTest, LhaRefusesWhatAnArchiveMayNotWrite) {
   for (const char* form : {"x", "e"}) {
     ProcessResult result = run_command({std::string("lha ") + form + " hostile.lzh out\\"});
     EXPECT_NE(result.exit_code, 0) << form;
-    for (const char* name : {"\\ABS.TXT", "C:DRIVE.TXT", "..\\UP.TXT", "SUB/../../UP2.TXT", "lnk",
-                             "fifo", "device", "EXISTS.TXT: exists; kept"})
-      EXPECT_NE(result.err.find(std::string("lha: ") + name), std::string::npos)
-          << form << " " << name << "\n"
-          << result.err;
+    for (const std::string& name : std::vector<std::string>{
+             "\\ABS.TXT", "C:DRIVE.TXT", "..\\UP.TXT", "SUB/../../UP2.TXT", "lnk", "fifo", "device",
+             "EXISTS.TXT: exists; kept", too_deep + ": skipped: deeper than 32 levels"})
+      EXPECT_NE(result.err.find("lha: " + name), std::string::npos) << form << " " << name << "\n"
+                                                                    << result.err;
     EXPECT_EQ(files_below(work + "/out"), (std::vector<std::string>{"EXISTS.TXT", "GOOD.TXT"}));
     EXPECT_EQ(read_file(work + "/out/EXISTS.TXT"), "old");
     EXPECT_EQ(directory_names(root + "/outside"), std::vector<std::string>{"keep.txt"});
@@ -463,6 +474,7 @@ ZipMember unix_zip_member(const std::string& name, const std::string& data, uint
 
 TEST_F(AdapterTest, UnzipRefusesWhatAnArchiveMayNotWrite) {
   make_file("outside/keep.txt", "outside");
+  const std::string too_deep = deep_name(max_member_depth + 1, "/");
   make_file("c/work/out/EXISTS.TXT", "old");
   write_file(work + "/hostile.zip", zip_archive({{"/abs.txt", "a"},
                                                  {"C:drive.txt", "d"},
@@ -471,14 +483,18 @@ TEST_F(AdapterTest, UnzipRefusesWhatAnArchiveMayNotWrite) {
                                                  unix_zip_member("lnk", root + "/outside", 0120777),
                                                  unix_zip_member("fifo", "", 0010644),
                                                  unix_zip_member("device", "", 0020644),
+                                                 {too_deep, "deep"},
+                                                 {deep_name(max_member_depth, "/"), "deep"},
                                                  {"EXISTS.TXT", "new"},
                                                  {"GOOD.TXT", "good"}}));
   ProcessResult result = run_command({"unzip -q hostile.zip -d out"});
   EXPECT_NE(result.exit_code, 0);
-  for (const char* name : {"/abs.txt", "C:drive.txt", "../up.txt", "sub\\..\\..\\up2.txt", "lnk",
-                           "fifo", "device", "EXISTS.TXT"})
-    EXPECT_NE(result.err.find(std::string("unzip: ") + name + ": "), std::string::npos) << name;
-  EXPECT_EQ(files_below(work + "/out"), (std::vector<std::string>{"EXISTS.TXT", "GOOD.TXT"}));
+  for (const std::string& name : std::vector<std::string>{
+           "/abs.txt", "C:drive.txt", "../up.txt", "sub\\..\\..\\up2.txt", "lnk", "fifo", "device",
+           "EXISTS.TXT", too_deep + ": skipped: deeper than 32"})
+    EXPECT_NE(result.err.find("unzip: " + name), std::string::npos) << name;
+  EXPECT_EQ(files_below(work + "/out"),
+            (std::vector<std::string>{deep_name(max_member_depth, "/"), "EXISTS.TXT", "GOOD.TXT"}));
   EXPECT_EQ(read_file(work + "/out/EXISTS.TXT"), "old");
   EXPECT_EQ(directory_names(root + "/outside"), std::vector<std::string>{"keep.txt"});
   EXPECT_EQ(directory_names(work), (std::vector<std::string>{"hostile.zip", "out"}));
