@@ -26,7 +26,7 @@ FileHandle open_dos_file(const std::string& dos_path, OpenMode mode) {
 }
 
 std::string file_read_failure(const std::string& dos_path) {
-  HostPath host = translate_path(dos_path);
+  HostPath host = translate_file_path(dos_path);
   if (!host.valid)
     return "no such drive";
   FileHandle file(open(host.path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -10,8 +10,9 @@
 // open for an invalid drive, a file that cannot be opened, or a directory.
 FileHandle open_dos_file(const std::string& dos_path, OpenMode mode);
 
-// Why the file that a DOS path names cannot be opened for reading, in a few words ("No
-// such file or directory", "Is a directory", "no such drive"); empty when it can.
+// Why the file that a DOS path names cannot be opened for reading by open_dos_file, in a
+// few words ("No such file or directory", "Is a directory", "no such drive"); empty when it
+// can. A last name CON or NUL is a file here too, never the device.
 std::string file_read_failure(const std::string& dos_path);
 
 // A file that must be new, opened for writing: created exclusively, never through a

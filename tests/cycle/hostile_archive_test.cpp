@@ -64,6 +64,7 @@ TEST(HostileArchive, ArchivesAndMembersNamedAsDevicesAreFiles) {
   ProcessResult result = run_program({program_path("morvide"), archive, def}, c.env(), c.dir.path);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "the member CON.TXT\nthe member NUL.DAT\n") << result.err;
+  EXPECT_EQ(result.err, ""); // no warning of a console that cannot be opened
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 

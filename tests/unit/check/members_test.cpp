@@ -67,13 +67,30 @@ TEST(Members, ArchiveThatCannotBeOpened) {
   const std::pair<const char*, const char*> cases[] = {
       {"missing.lzh", "No such file or directory"},
       {"dir.lzh", "Is a directory"},
-      {"missing.zip", "No such file or directory"}};
+      {"missing.zip", "No such file or directory"},
+      {"nul.lzh", "No such file or directory"}}; // a file, not the null device
   for (const auto& [archive, reason] : cases) {
     ProcessResult result = w.run({"--members", archive});
     EXPECT_EQ(result.exit_code, 2) << archive;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "morvide-check: the archive \"" + std::string(archive) +
                               "\" cannot be opened (" + reason + ")\n");
+  }
+}
+
+TEST(Members, ArchivesNamedAsDevicesAreFiles) {
+  // Without a terminal too: CON.LZH is never the console, so nothing warns of it.
+  CheckWorkspace w;
+  write_file(w.def, "*txt\n\n#txt=1\ntype $C\n");
+  for (const char* archive : {"con.lzh", "NUL.LZH"}) {
+    write_file(w.dir / archive, lzh_archive({{"A.TXT", "x", 1}}));
+    ProcessResult listed = w.run({"--members", archive});
+    EXPECT_EQ(listed.exit_code, 0) << archive << listed.err;
+    EXPECT_EQ(listed.out, "A.TXT\n") << archive;
+    ProcessResult explained = w.run({"a.def", archive});
+    EXPECT_EQ(explained.exit_code, 0) << archive << explained.out;
+    EXPECT_EQ(explained.out.find("warning"), std::string::npos) << archive << explained.out;
+    EXPECT_EQ(explained.err, "") << archive;
   }
 }
 

@@ -232,6 +232,7 @@ TEST(GenerationRun, AnArchiveThatCannotBeOpenedCountsNoMembersWithOneWarning) {
       {"Gone.LZH", "gone.lzh", "No such file or directory"},
       {"dir.lzh", "dir.lzh", "Is a directory"},
       {"Q:\\X.LZH", "q:\\x.lzh", "no such drive"},
+      {"NUL.LZH", "nul.lzh", "No such file or directory"}, // a file, not the null device
   };
   for (const auto& item : cases) {
     Workspace w;
