@@ -1,5 +1,6 @@
 #include "check/run_explanation.h"
 
+#include <optional>
 #include <vector>
 
 #include "check/findings.h"
@@ -8,6 +9,7 @@
 #include "check/member_unpacking.h"
 #include "check/reporting.h"
 #include "cycle/archive_kinds.h"
+#include "def/member_name.h"
 #include "def/section_selection.h"
 #include "driver/generation_run.h"
 #include "platform/console.h"
@@ -112,6 +114,20 @@ std::string batch_text_shown(const RunState& state, const std::vector<std::strin
   return text;
 }
 
+// The finding for a member name that "$C" could not carry into the chosen section: the
+// DEF file's lines then run without it. Nothing when there is none.
+std::optional<Finding> refused_member_finding(const std::vector<ExaminedHead>& heads) {
+  if (heads.empty())
+    return std::nullopt;
+  for (const ConditionTrace& step : heads.back().steps) {
+    if (step.kind == ConditionTraceKind::member && !step.holds)
+      return Finding{heads.back().line_number, Severity::warning,
+                     "$C is empty: the member name " + quoted(step.text) + " " +
+                         member_name_refusal(step.text)};
+  }
+  return std::nullopt;
+}
+
 // What "$C" stood for in the chosen section: the result of the last head examined.
 std::string chosen_member_name(const std::vector<ExaminedHead>& heads) {
   if (heads.empty())
@@ -161,20 +177,21 @@ int explain_run(const std::string& program, const std::string& def_argument,
     text += "members: not listed, since the run reaches no condition head\n";
   else if (choice.listing == MemberListing::built)
     text += members_text(state, choice);
-  // The run's warnings are findings at the head where the members are counted.
-  int code = 0;
-  if (!record.warnings.empty()) {
-    int line = 0;
-    for (const ExaminedHead& head : heads) {
-      if (line == 0 && head.text[0] == '#')
-        line = head.line_number;
-    }
-    Findings findings;
-    for (const std::string& warning : record.warnings)
-      add_finding(findings, {line, Severity::warning, shown_text(warning)});
-    console_write(format_findings(def_argument, findings));
-    code = findings_exit_code(findings);
+  // The run's warnings are findings at the head where the members are counted; a member
+  // name that "$C" cannot carry, at the head that chose it.
+  Findings findings;
+  int counting_line = 0;
+  for (const ExaminedHead& head : heads) {
+    if (counting_line == 0 && head.text[0] == '#')
+      counting_line = head.line_number;
   }
+  for (const std::string& warning : record.warnings)
+    add_finding(findings, {counting_line, Severity::warning, shown_text(warning)});
+  if (std::optional<Finding> refused = refused_member_finding(heads))
+    add_finding(findings, *refused);
+  if (!findings.list.empty())
+    console_write(format_findings(def_argument, findings));
+  int code = findings_exit_code(findings);
 
   text += heads_text(state, heads);
   if (choice.error != FatalError::none) {

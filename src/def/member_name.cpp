@@ -55,6 +55,17 @@ bool is_well_formed(const std::string& name) {
 
 } // namespace
 
+std::string member_name_refusal(const std::string& name) {
+  if (!is_well_formed(name))
+    return "holds a byte that would change the command line (a control byte, '<', '>', '|' "
+           "or '\"', or bytes that are neither UTF-8 nor Shift-JIS)";
+  if (!stays_inside(name))
+    return "leads out of the work directory (a root, a drive or a \"..\" component)";
+  if (name.starts_with('-'))
+    return "starts with '-', so a program would take it for an option";
+  return "";
+}
+
 bool member_name_is_usable(const std::string& name) {
-  return is_well_formed(name) && stays_inside(name);
+  return member_name_refusal(name).empty();
 }

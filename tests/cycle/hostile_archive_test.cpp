@@ -38,6 +38,19 @@ TEST(HostileArchive, AMemberNamedByAPathOutOfTheWorkDirectoryIsNoDollarC) {
   }
 }
 
+TEST(HostileArchive, AMemberNameStartingWithADashIsNoDollarC) {
+  // A host program would take it for an option: sort's -o would truncate the victim.
+  Cycle c;
+  std::string victim = c.dir / "victim.txt";
+  write_file(victim, "the host's own file\n");
+  write_file(c.dir / "a.lzh", lzh_archive({{"-o" + victim, "x", 1}}));
+  ProcessResult result = c.run(c.dir / "a.lzh", "*txt\n\n#txt=1\n/usr/bin/sort $C\necho [$C]\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "[]\n") << result.err;
+  EXPECT_EQ(read_file(victim), "the host's own file\n");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}
+
 TEST(HostileArchive, AnArchivePathWithADoubleQuoteFailsAlikeForBothFormats) {
   // No quoting keeps such a path one word for the interpreter: the LZH batch line and the
   // ZIP lister's line are both refused, with the temporary-file message.

@@ -221,6 +221,26 @@ TEST(Explain, LzhArchiveThatCannotBeOpenedHasNoMembers) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
+TEST(Explain, AMemberNameThatDollarCCannotCarryIsAWarning) {
+  CheckWorkspace w;
+  write_file(w.def, "*txt,exe\n\n#exe=1\necho no\n#txt=1\nsort $C\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"-o/x/OUT.TXT", "starts with '-', so a program would take it for an option"},
+      {"C:OUT.TXT", "leads out of the work directory (a root, a drive or a \"..\" component)"},
+      {"A|B.TXT", "holds a byte that would change the command line (a control byte, '<', '>', "
+                  "'|' or '\"', or bytes that are neither UTF-8 nor Shift-JIS)"},
+  };
+  for (const auto& [name, reason] : cases) {
+    write_file(w.dir / "game.lzh", lzh_archive({{name, "x", 1}}));
+    ProcessResult result = w.run({"a.def", "game.lzh"});
+    EXPECT_TRUE(has_line(result.out, "a.def:5: warning: $C is empty: the member name \"" +
+                                         std::string(name) + "\" " + reason))
+        << result.out;
+    EXPECT_TRUE(has_line(result.out, "  sort ")) << result.out;
+    EXPECT_EQ(result.exit_code, 1) << name;
+  }
+}
+
 TEST(Explain, UndeclaredTermEndsTheRunWithItsFatalError) {
   CheckWorkspace w;
   write_file(w.dir / "game.lzh", lzh_archive({{"A.COM", "x", 0}}));

@@ -197,6 +197,10 @@ TEST(ConditionHolds, UnsafeMemberNamesLeaveDollarCEmpty) {
            {"X..", true},
            {"\x83\x5c..", true}, // the 0x5C is a second byte: one name, not "\x83" and ".."
            {"1:GAME.EXE", true},
+           // A leading '-' would be an option to the program the line runs.
+           {"-O.EXE", false},
+           {"A-B.EXE", true},
+           {"SUB\\-O.EXE", true}, // a directory part first: no option
        }) {
     EXPECT_EQ(member_name_is_usable(c.name), c.usable) << c.name;
     std::string extension = c.name.substr(c.name.find('.') + 1);
