@@ -27,6 +27,12 @@ bool path_refused(const std::string& dos_path) {
   return outside_reach(dos_path) || (passes_through_unpacked_link(dos_path) && denied());
 }
 
+bool entry_change_refused(const std::string& host_path) {
+  if (!reach_is_confined() || (within_reach(host_path) && !holds_reach_root(host_path)))
+    return false;
+  return denied();
+}
+
 bool file_outside_reach(const std::string& dos_path) {
   HostPath host = translate_file_path(dos_path);
   if (host.valid ? within_reach(host.path) : !reach_is_confined())

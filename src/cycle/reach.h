@@ -15,6 +15,13 @@ bool outside_reach(const std::string& dos_path);
 // the reach, or its directory part passes through a link unpacked from the archive.
 bool path_refused(const std::string& dos_path);
 
+// True, after "Access denied", when a confined batch file may not rename, move or remove the
+// entry at the host path, or make it the target of a move: unless it lies within the reach
+// and below its roots, not the work directory itself nor a directory above it (renaming
+// that would carry the archive's files out of the reach and leave the clean-up nothing to
+// remove), nor the root of a mapped drive.
+bool entry_change_refused(const std::string& host_path);
+
 // True, after "Access denied", when a confined batch file may not start this program of
 // ours with these words. morvide never: its generation and clean-up runs belong to the DEF
 // file's own lines (one started here would leave its work directory behind, its batch file

@@ -83,12 +83,53 @@ bool reach_is_confined() {
   return environment_value(confined_variable) == "1";
 }
 
+namespace {
+
+// The roots of the drives that MORVIDE_DRIVES maps.
+std::vector<std::string> mapped_drive_roots() {
+  std::vector<std::string> roots;
+  for (int drive = 0; drive < 26; ++drive) {
+    std::optional<std::string> root = drive_is_mapped(drive) ? drive_root(drive) : std::nullopt;
+    if (root)
+      roots.push_back(*root);
+  }
+  return roots;
+}
+
+// The roots of the reach: the work directory and the mapped drives' roots, each as written
+// and by its real path.
+std::vector<std::string> reach_roots() {
+  std::vector<std::string> roots = mapped_drive_roots();
+  if (std::optional<std::string> base = work_directory())
+    roots.push_back(*base);
+  for (size_t i = 0, written = roots.size(); i < written; ++i) {
+    if (std::optional<std::string> real = real_host_path(roots[i]))
+      roots.push_back(*real);
+  }
+  return roots;
+}
+
+} // namespace
+
+bool holds_reach_root(const std::string& host_path) {
+  std::vector<std::string> entries = {host_path};
+  HostName parts = split_host_name(host_path);
+  if (std::optional<std::string> real_directory = real_host_path(parts.directory))
+    entries.push_back(join_host_path(*real_directory, {parts.name}));
+  for (const std::string& root : reach_roots()) {
+    for (const std::string& entry : entries) {
+      if (host_path_below(entry, root))
+        return true;
+    }
+  }
+  return false;
+}
+
 bool within_reach(const std::string& host_path) {
   if (!reach_is_confined())
     return true;
-  for (int drive = 0; drive < 26; ++drive) {
-    std::optional<std::string> root = drive_is_mapped(drive) ? drive_root(drive) : std::nullopt;
-    if (root && host_path_below(*root, host_path))
+  for (const std::string& root : mapped_drive_roots()) {
+    if (host_path_below(root, host_path))
       return true;
   }
   std::optional<std::string> base = work_directory();

@@ -36,3 +36,9 @@ bool reach_is_confined();
 // True unless the reach is confined and the host path lies neither in the work directory
 // (through no link below it) nor on a drive that MORVIDE_DRIVES maps.
 bool within_reach(const std::string& host_path);
+
+// True when the entry at the host path is a root of the reach or a directory above one: the
+// cycle's work directory or a directory that holds it, or the root of a drive that
+// MORVIDE_DRIVES maps (or one above it). Judged by the paths as written and by the real path
+// of the entry's directory (its last name is not followed: a link there is its own entry).
+bool holds_reach_root(const std::string& host_path);

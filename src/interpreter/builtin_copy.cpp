@@ -262,6 +262,11 @@ int run_rename(CommandState&, const CommandName& command) {
   DosName parts = split_dos_name(paths[0]);
   if (has_wildcards(parts.name)) {
     FileSearch found = found_entries(paths[0], search_attribute_files);
+    std::string directory = translate_path(parts.directory).path;
+    for (const std::string& source : found.names) {
+      if (entry_change_refused(join_host_path(directory, {source})))
+        return 1;
+    }
     int result = found.names.empty() ? 1 : 0;
     for (const std::string& source : found.names) {
       std::string new_name = wildcard_target_name(name, source);
@@ -275,10 +280,13 @@ int run_rename(CommandState&, const CommandName& command) {
   HostPath source = translate_path(paths[0]);
   std::string new_name =
       has_wildcards(name) ? wildcard_target_name(name, last_name(source.path)) : name;
+  std::string renamed = host_path_inside(split_host_name(source.path).directory, new_name);
+  if (source.valid && source.device == DosDevice::none &&
+      (entry_change_refused(source.path) || entry_change_refused(renamed)))
+    return 1;
   if (!source.valid || source.device != DosDevice::none ||
       !host_file_status(source.path, false).exists || new_name.empty() ||
-      !rename_host_path(source.path,
-                        host_path_inside(split_host_name(source.path).directory, new_name))) {
+      !rename_host_path(source.path, renamed)) {
     print_message("Duplicate file name or file not found");
     return 1;
   }
@@ -307,9 +315,16 @@ int run_move(CommandState&, const CommandName& command) {
     print_message("Cannot move multiple files to a single file");
     return 1;
   }
-  int result = 0;
+  std::vector<std::string> destinations;
   for (const SourceFile& file : files) {
-    std::string destination = destination_for(file.host_path, target, target_host, into_directory);
+    destinations.push_back(destination_for(file.host_path, target, target_host, into_directory));
+    if (entry_change_refused(file.host_path) || entry_change_refused(destinations.back()))
+      return 1;
+  }
+  int result = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const SourceFile& file = files[i];
+    const std::string& destination = destinations[i];
     bool moved = file.found ? move_found_entry(*file.found, file.name, destination)
                             : rename_host_path(file.host_path, destination);
     if (!moved) {

@@ -79,6 +79,9 @@ int run_rmdir(CommandState&, const CommandName& command) {
     return required_parameter_missing();
   if (outside_reach(path))
     return 1;
+  HostPath host = translate_path(path);
+  if (host.valid && host.device == DosDevice::none && entry_change_refused(host.path))
+    return 1;
   if (!passes_through_unpacked_link(path) && remove_directory(path))
     return 0;
   print_message("Invalid path, not directory, or directory not empty");

@@ -246,3 +246,23 @@ TEST(HostileArchive, WhatAnInstallBatchFileSetsStaysInTheDosEnvironment) {
   EXPECT_EQ(result.err, "Bad command or file name\n");
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
+
+TEST(HostileArchive, AnInstallBatchFileCannotRenameOrRemoveTheWorkDirectory) {
+  // Renamed, the work directory would carry the archive's files out of the clean-up's
+  // reach; removed, the DEF file's later lines would write where it was.
+  Cycle c;
+  std::string install;
+  for (const std::string& line : std::vector<std::string>{
+           "@echo off", "ren %MORVIDE_WORK_DIR% escaped", "ren . escaped", "md sub", "cd sub",
+           "rd ..", "cd ..", "rd sub", "del *.*", "rd %MORVIDE_WORK_DIR%", "rd .", "echo done"})
+    install += line + "\r\n";
+  write_file(c.dir / "game.lzh", lzh_archive({{"INSTALL.BAT", install, 1}}));
+  ProcessResult result =
+      c.run(c.dir / "game.lzh", "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n"
+                                "echo kept > $T\\KEPT.TXT\ntype $T\\KEPT.TXT\n");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "done\nkept\n") << result.err;
+  EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
+                        "Access denied\n");
+  EXPECT_EQ(c.work_area(), only_the_batch_file);
+}

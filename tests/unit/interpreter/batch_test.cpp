@@ -580,6 +580,35 @@ TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/sub/keep.txt"));
 }
 
+TEST_F(CommandTest, ArchiveBatchFileCannotRenameOrRemoveTheRootsOfItsReach) {
+  // D: holds the work area and E: reaches it through a link: the work directory, the
+  // directories above it and the drives' roots stay where they are; what lies below them
+  // is the batch file's to change.
+  std::string area = make_dir("d/area");
+  std::string work_dir = make_dir("d/area/$mvtmp1$");
+  ASSERT_EQ(symlink(area.c_str(), (root + "/alias").c_str()), 0);
+  env["MORVIDE_DRIVES"] = *env["MORVIDE_DRIVES"] + ";E=" + root + "/alias";
+  env["MORVIDE_WORK_DIR"] = work_dir;
+  make_file("d/Games/X.TXT");
+  std::string install;
+  for (const std::string& line : std::vector<std::string>{
+           "@echo off", "ren D:\\AREA moved", "ren D:\\AREA\\$MVTMP1$ moved", "ren . moved",
+           "ren E:\\$MVTMP1$ moved", "ren D:\\AR?A moved", "rd D:\\AREA\\$MVTMP1$", "rd D:\\AREA",
+           "rd D:\\", "rd E:\\", "move D:\\GAMES\\X.TXT D:\\AREA", "ren D:\\GAMES PLAYED", "md sub",
+           "ren sub sub2", "rd sub2", "echo done"})
+    install += line + "\r\n";
+  write_file(work_dir + "/INSTALL.BAT", install);
+  ProcessResult result = run_batch({"@echo off", "d:", "cd \\area\\$mvtmp1$", "call install.bat"});
+  EXPECT_EQ(result.out, "done\n");
+  const std::string four_denials = "Access denied\nAccess denied\nAccess denied\nAccess denied\n";
+  // "ren D:\AR?A" finds no file (a pattern renames files only).
+  EXPECT_EQ(result.err, four_denials + "Duplicate file name or file not found\n" + four_denials);
+  EXPECT_TRUE(path_exists(work_dir + "/INSTALL.BAT"));
+  EXPECT_TRUE(path_exists(area + "/X.TXT"));
+  EXPECT_TRUE(path_exists(d_root + "/PLAYED"));
+  EXPECT_FALSE(path_exists(work_dir + "/sub2"));
+}
+
 TEST_F(CommandTest, ArchiveBatchFileReachesNoFurtherThroughOurPrograms) {
   // The adapters act on the paths they are given: started by an archive's batch file, a
   // word outside the reach stops them; within it they work as before. morvide never runs.
