@@ -6,6 +6,10 @@ void print_text(const std::string& text) {
   console_write(text);
 }
 
+void print_lines(const std::string& text) {
+  console_write_dos_text(text);
+}
+
 void print_message(const std::string& message) {
   console_write_error(message + "\n");
 }

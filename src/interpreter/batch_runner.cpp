@@ -36,7 +36,7 @@ void run_batch_line(CommandState& state, std::string line) {
   std::string expanded =
       expand_batch_line(text, state.batches.back().arguments, state.dos_environment);
   if (state.echo_on && !hidden && !trim_blanks(expanded).empty())
-    print_text(expanded + "\n");
+    print_lines(expanded + "\n");
   run_command_line(state, expanded);
 }
 

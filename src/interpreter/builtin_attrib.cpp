@@ -61,6 +61,6 @@ int run_attrib(CommandState&, const CommandName& command) {
     listing += std::string(shown && *shown ? "     R     " : "           ") +
                shown_name(full_directory + name) + "\n";
   }
-  print_text(listing);
+  print_lines(listing);
   return result;
 }

@@ -128,7 +128,7 @@ bool takes_separator_from_found_name(const SourceFile& source, const std::string
 
 int copy_failed(const std::string& message) {
   print_message(message);
-  print_text(copied_line(0));
+  print_lines(copied_line(0));
   return 1;
 }
 
@@ -155,7 +155,7 @@ int combine_files(const CopyRequest& request, const std::vector<SourceFile>& fil
     combined += ctrl_z;
   if (!write_host_file(destination, combined))
     return copy_failed("File creation error");
-  print_text(copied_line(1));
+  print_lines(copied_line(1));
   return 0;
 }
 
@@ -166,7 +166,7 @@ int copy_null_device(const HostPath& target_host, bool names_one_file) {
     return copy_failed("File not found");
   if (target_host.device == DosDevice::none && !write_host_file(target_host.path, ""))
     return copy_failed("File creation error");
-  print_text(copied_line(1));
+  print_lines(copied_line(1));
   return 0;
 }
 
@@ -182,7 +182,7 @@ int run_copy(CommandState&, const CommandName& command) {
   }
   for (const std::string& source : request.sources) {
     if (outside_reach(source)) {
-      print_text(copied_line(0));
+      print_lines(copied_line(0));
       return 1;
     }
   }
@@ -205,7 +205,7 @@ int run_copy(CommandState&, const CommandName& command) {
   if (!into_directory && !has_wildcards(split_dos_name(target).name) && files.size() > 1)
     combine = true;
   if (outside_reach(target)) {
-    print_text(copied_line(0));
+    print_lines(copied_line(0));
     return 1;
   }
   HostPath target_host = translate_path(target);
@@ -242,7 +242,7 @@ int run_copy(CommandState&, const CommandName& command) {
       result = 1;
     }
   }
-  print_text(copied_line(copied));
+  print_lines(copied_line(copied));
   return result;
 }
 

@@ -64,7 +64,7 @@ int run_dir(CommandState&, const CommandName& command) {
     std::string listing;
     for (const std::string& name : names)
       listing += shown_name(name) + "\n";
-    print_text(listing);
+    print_lines(listing);
     return 0;
   }
   std::string host_directory = translate_path(parts.directory).path;
@@ -85,7 +85,7 @@ int run_dir(CommandState&, const CommandName& command) {
   }
   listing += right_aligned(std::to_string(names.size()), 9) + " file(s)" +
              right_aligned(std::to_string(total), 15) + " bytes\n";
-  print_text(listing);
+  print_lines(listing);
   return 0;
 }
 

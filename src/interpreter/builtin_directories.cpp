@@ -36,7 +36,7 @@ int run_drive_change(CommandState&, int drive) {
 int run_chdir(CommandState&, const CommandName& command) {
   std::string path = path_argument(command);
   if (path.empty()) {
-    print_text(shown_name(full_current_directory()) + "\n");
+    print_lines(shown_name(full_current_directory()) + "\n");
     return 0;
   }
   int drive = drive_alone(path);
@@ -45,7 +45,7 @@ int run_chdir(CommandState&, const CommandName& command) {
       print_message("Invalid drive specification");
       return 1;
     }
-    print_text(shown_name(full_current_directory(drive)) + "\n");
+    print_lines(shown_name(full_current_directory(drive)) + "\n");
     return 0;
   }
   if (!translate_path(path).valid) {

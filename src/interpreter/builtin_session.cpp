@@ -8,18 +8,18 @@
 
 int run_echo(CommandState& state, const CommandName& command) {
   if (command.delimiter == '.' || command.delimiter == '/' || command.delimiter == '\\') {
-    print_text(command.argument.substr(1) + "\n");
+    print_lines(command.argument.substr(1) + "\n");
     return 0;
   }
   std::string word = trim_blanks(command.argument);
   if (word.empty())
-    print_text(state.echo_on ? "ECHO is on\n" : "ECHO is off\n");
+    print_lines(state.echo_on ? "ECHO is on\n" : "ECHO is off\n");
   else if (equals_ignoring_case(word, "ON"))
     state.echo_on = true;
   else if (equals_ignoring_case(word, "OFF"))
     state.echo_on = false;
   else
-    print_text(command.argument + "\n");
+    print_lines(command.argument + "\n");
   return 0;
 }
 
@@ -30,7 +30,7 @@ int run_set(CommandState& state, const CommandName& command) {
     std::string listing;
     for (const std::string& entry : state.dos_environment.entries)
       listing += entry + "\n";
-    print_text(listing);
+    print_lines(listing);
     return 0;
   }
   size_t equals = text.find('=');
@@ -50,14 +50,14 @@ int run_set(CommandState& state, const CommandName& command) {
 }
 
 int run_pause(CommandState&, const CommandName&) {
-  print_text("Press any key to continue . . .");
+  print_lines("Press any key to continue . . .");
   wait_for_key();
-  print_text("\n");
+  print_lines("\n");
   return 0;
 }
 
 int run_cls(CommandState&, const CommandName&) {
   if (standard_output_is_terminal())
-    print_text("\x1b[H\x1b[2J");
+    print_lines("\x1b[H\x1b[2J");
   return 0;
 }

@@ -18,7 +18,7 @@ namespace {
 int on_off_setting(const std::string& title, bool& setting, const CommandName& command) {
   std::string word = trim_blanks(command.argument);
   if (word.empty())
-    print_text(title + " is " + (setting ? "on" : "off") + "\n");
+    print_lines(title + " is " + (setting ? "on" : "off") + "\n");
   else if (equals_ignoring_case(word, "ON"))
     setting = true;
   else if (equals_ignoring_case(word, "OFF"))
@@ -36,7 +36,7 @@ int run_path(CommandState& state, const CommandName& command) {
   std::string value = trim_blanks(command.argument);
   if (value.empty()) {
     std::string path = dos_variable(state.dos_environment, "PATH").value_or("");
-    print_text(path.empty() ? "No Path\n" : "PATH=" + path + "\n");
+    print_lines(path.empty() ? "No Path\n" : "PATH=" + path + "\n");
     return 0;
   }
   change_variable(state.dos_environment, "PATH", value == ";" ? "" : value);
@@ -44,7 +44,7 @@ int run_path(CommandState& state, const CommandName& command) {
 }
 
 int run_ver(CommandState&, const CommandName&) {
-  print_text("\nMS-DOS Version 6.22 (mvcommand)\n\n");
+  print_lines("\nMS-DOS Version 6.22 (mvcommand)\n\n");
   return 0;
 }
 
@@ -76,7 +76,7 @@ int run_vol(CommandState&, const CommandName& command) {
     print_message("Invalid drive specification");
     return 1;
   }
-  print_text("\n Volume in drive " + drive_letter(drive) + " has no label\n");
+  print_lines("\n Volume in drive " + drive_letter(drive) + " has no label\n");
   return 0;
 }
 
@@ -104,6 +104,6 @@ int run_truename(CommandState&, const CommandName& command) {
     print_message("Invalid drive specification");
     return 1;
   }
-  print_text(shown_name(name) + "\n");
+  print_lines(shown_name(name) + "\n");
   return 0;
 }

@@ -150,7 +150,7 @@ bool copy_tree(const XcopyRequest& request, FileHandle source_top, CopyTarget& t
       written = false;
       continue;
     }
-    print_text(shown_name(shown_source) + "\n");
+    print_lines(shown_name(shown_source) + "\n");
     ++copied;
   }
   return written;
@@ -209,6 +209,6 @@ int run_xcopy(CommandState& state, const CommandName& command) {
   bool written = copy_tree(request, std::move(top.directory), into, copied);
   if (copied == 0 && written)
     print_message("File not found - " + paths[0]);
-  print_text(std::to_string(copied) + " File(s) copied\n");
+  print_lines(std::to_string(copied) + " File(s) copied\n");
   return copied > 0 && written ? 0 : 1;
 }

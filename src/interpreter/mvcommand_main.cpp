@@ -76,7 +76,7 @@ void run_standard_input(CommandState& state) {
   std::string line;
   while (!state.exit_requested) {
     if (prompt)
-      print_text(shown_name(full_current_directory()) + ">");
+      print_lines(shown_name(full_current_directory()) + ">");
     if (!read_standard_input_line(line))
       break;
     run_command_line(state, line);

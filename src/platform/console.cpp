@@ -11,6 +11,7 @@
 #include "platform/ascii_case.h"
 #include "platform/host_files.h"
 #include "platform/path_text.h"
+#include "platform/text_files.h"
 
 namespace {
 
@@ -117,6 +118,14 @@ void console_write(const std::string& text) {
   ConsoleState& state = console();
   buffer_output(
       shown(text, is_terminal(state.output_terminal, STDOUT_FILENO) && terminal_takes_utf8()));
+}
+
+void console_write_dos_text(const std::string& text) {
+  ConsoleState& state = console();
+  if (is_terminal(state.output_terminal, STDOUT_FILENO))
+    console_write(text);
+  else
+    buffer_output(with_dos_line_ends(text));
 }
 
 void console_write_error(const std::string& text) {

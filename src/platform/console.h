@@ -13,6 +13,10 @@ std::string shown_name(const std::string& name);
 
 // Text to standard output.
 void console_write(const std::string& text);
+// Text whose lines end with LF, as the DOS programs compose it: into a file or a pipe each
+// LF goes out as CR LF, which a DOS program's line input needs; a terminal gets the text as
+// console_write gives it.
+void console_write_dos_text(const std::string& text);
 // Text to standard error, at once.
 void console_write_error(const std::string& text);
 // Text to standard output converted whenever the terminal would take UTF-8, into a pipe or

@@ -125,17 +125,21 @@ bool create_new_text_writer(TextWriter& writer, const std::string& dos_path) {
   return writer.file.is_open();
 }
 
-bool write_text(TextWriter& writer, const std::string& text) {
-  if (!writer.file.is_open())
-    return false;
+std::string with_dos_line_ends(const std::string& text) {
   std::string bytes;
-  bytes.reserve(text.size());
+  bytes.reserve(text.size() + text.size() / 16);
   for (char c : text) {
     if (c == '\n')
       bytes += '\r';
     bytes += c;
   }
-  bool written = write_all(writer.file, bytes);
+  return bytes;
+}
+
+bool write_text(TextWriter& writer, const std::string& text) {
+  if (!writer.file.is_open())
+    return false;
+  bool written = write_all(writer.file, with_dos_line_ends(text));
   writer.failed = writer.failed || !written;
   return written;
 }

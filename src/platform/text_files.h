@@ -40,6 +40,8 @@ struct TextWriter {
 bool create_text_writer(TextWriter& writer, const std::string& dos_path);
 // Creates a file that must be new (create_new_dos_file): false when the name is taken.
 bool create_new_text_writer(TextWriter& writer, const std::string& dos_path);
+// The text with every LF as CR LF, the line end of DOS text.
+std::string with_dos_line_ends(const std::string& text);
 // Writes the text, every LF as CR LF. False when the write failed.
 bool write_text(TextWriter& writer, const std::string& text);
 // Closes the file. False when a write or the close failed.

@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
       list += std::string(list.empty() ? "" : ",") + key;
     prompt += (prompt.empty() ? "" : " ") + std::string("[") + list + "]?";
   }
-  print_text(prompt);
+  print_lines(prompt);
   if (!key_source_available(KeySource::standard_input)) {
     char key = request.default_key.value_or(request.keys[0]);
-    print_text(std::string(1, key) + "\n");
+    print_lines(std::string(1, key) + "\n");
     print_message("CHOICE: no terminal to read a key from; taking " + std::string(1, key));
     return key_place(request, key);
   }
@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
       key = request.default_key;
     }
     if (int place = key_place(request, *key)) {
-      print_text(std::string(1, request.keys[static_cast<size_t>(place - 1)]) + "\n");
+      print_lines(std::string(1, request.keys[static_cast<size_t>(place - 1)]) + "\n");
       return place;
     }
-    print_text("\a");
+    print_lines("\a");
   }
 }

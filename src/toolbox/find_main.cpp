@@ -38,7 +38,7 @@ size_t find_lines(const std::vector<std::string>& lines, const std::string& text
     if (!options.count_only)
       output += (options.numbered ? "[" + std::to_string(i + 1) + "]" : "") + lines[i] + "\n";
   }
-  print_text(output);
+  print_lines(output);
   return found;
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   if (operands.size() == 1) {
     found = find_lines(text_lines(read_standard_input()), text, options);
     if (options.count_only)
-      print_text(std::to_string(found) + "\n");
+      print_lines(std::to_string(found) + "\n");
     return found > 0 ? 0 : 1;
   }
   bool failed = false;
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
     }
     std::string title = "---------- " + upper_ascii(operands[i]);
     if (!options.count_only)
-      print_text("\n" + title + "\n");
+      print_lines("\n" + title + "\n");
     size_t in_file = find_lines(text_lines(bytes), text, options);
     if (options.count_only)
-      print_text(title + ": " + std::to_string(in_file) + "\n");
+      print_lines(title + ": " + std::to_string(in_file) + "\n");
     found += in_file;
   }
   if (found > 0)

@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
   size_t page = static_cast<size_t>(terminal_rows() > 2 ? terminal_rows() - 1 : 1);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (paging && i > 0 && i % page == 0) {
-      print_text("-- More --");
+      print_lines("-- More --");
       read_terminal_key(KeySource::controlling_terminal, -1);
-      print_text("\r          \r");
+      print_lines("\r          \r");
     }
-    print_text(lines[i] + "\n");
+    print_lines(lines[i] + "\n");
   }
   return 0;
 }

@@ -55,6 +55,6 @@ int main(int argc, char** argv) {
   std::string output;
   for (const std::string& line : lines)
     output += line + "\n";
-  print_text(output);
+  print_lines(output);
   return 0;
 }

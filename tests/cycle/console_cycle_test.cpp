@@ -33,14 +33,17 @@ TEST(Console, TypeAndEchoShowShiftJisAsUtf8OnlyOnAUtf8Terminal) {
   write_file(a.dir / "README.TXT", sjis_nihongo + "\r\n");
   write_file(a.dir / "SHOW.BAT", "@echo off\r\necho " + sjis_test + "\r\ntype readme.txt\r\n");
   std::vector<std::string> argv = {program_path("mvcommand"), "/C", "show.bat"};
+  // On a terminal ECHO ends its line with LF; into a pipe with CR LF. TYPE shows the file's
+  // own bytes.
   const std::string raw = sjis_test + "\n" + sjis_nihongo + "\r\n";
+  const std::string piped = sjis_test + "\r\n" + sjis_nihongo + "\r\n";
   const std::string converted = "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\n" + utf8_nihongo + "\r\n";
   EXPECT_EQ(run_program_on_terminal(argv, a.env_with("C.UTF-8", nullptr), a.dir.path).out,
             converted);
   EXPECT_EQ(run_program_on_terminal(argv, a.env_with("C", nullptr), a.dir.path).out, raw);
   EXPECT_EQ(run_program_on_terminal(argv, a.env_with("C", "utf-8"), a.dir.path).out, converted);
-  EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", nullptr), a.dir.path).out, raw);
-  EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", "utf-8"), a.dir.path).out, raw);
+  EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", nullptr), a.dir.path).out, piped);
+  EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", "utf-8"), a.dir.path).out, piped);
 }
 
 TEST(Console, TheListingFileKeepsAShiftJisMemberNameWhateverTheConsoleTakes) {
@@ -83,5 +86,5 @@ TEST(Console, BufferedOutputKeepsItsOrderAroundMessagesAndPrograms) {
   std::vector<std::string> argv = {program_path("mvcommand"), "/C", "order.bat"};
   EXPECT_EQ(run_program_on_terminal(argv, a.env_with("C.UTF-8", nullptr), a.dir.path).out,
             "one\nBad command or file name\ntwo\nthree\n");
-  EXPECT_EQ(run_program(argv, a.env_with("C", nullptr), a.dir.path).out, "one\ntwo\nthree\n");
+  EXPECT_EQ(run_program(argv, a.env_with("C", nullptr), a.dir.path).out, "one\r\ntwo\nthree\r\n");
 }

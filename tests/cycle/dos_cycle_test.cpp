@@ -22,7 +22,8 @@ TEST(DosCycle, RunsTheUnpackedProgramInTheMachineThenCleansUp) {
   EXPECT_EQ(result.err, "");
   // The program ran with the work directory as the root of its current drive, C:, and wrote
   // its file there before the clean-up line removed the work directory.
-  EXPECT_NE(result.out.find("probe ran\r\nerrorlevel 42\n[]C:\\"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("probe ran\r\nerrorlevel 42\r\n[]C:\\"), std::string::npos)
+      << result.out;
   EXPECT_EQ(area.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
   EXPECT_EQ(directory_names(area.dir.path),
             (std::vector<std::string>{"GAME.LZH", "game.def", "tmp"}));

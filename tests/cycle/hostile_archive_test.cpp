@@ -142,7 +142,7 @@ TEST(HostileArchive, AnInstallBatchFilesAdaptersReadAndWriteNothingOutside) {
                     "\\OTHER.LZH $T\\ > NUL\ntype SECRET.TXT\n";
   ProcessResult result = c.run(c.dir / "game.lzh", def);
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "installed\nthe host's secret\n") << result.err;
+  EXPECT_EQ(result.out, "installed\r\nthe host's secret\n") << result.err;
   size_t denials = 0;
   for (size_t at = result.err.find("Access denied"); at != std::string::npos;
        at = result.err.find("Access denied", at + 1))
@@ -225,13 +225,16 @@ TEST(HostileArchive, WhatAnInstallBatchFileSetsStaysInTheDosEnvironment) {
   ProcessResult result =
       run_program({program_path("morvide"), c.dir / "game.lzh", c.def}, env, c.dir.path);
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.out.find("[from the archive]\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("after: [from the archive] [./EVIL.SO] [evil-video]\n"),
+  EXPECT_NE(result.out.find("[from the archive]\r\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("after: [from the archive] [./EVIL.SO] [evil-video]\r\n"),
             std::string::npos)
       << result.out;
+  // The echo lines and SET's listing end with CR LF in the pipe, the host's env with LF.
+  std::string lines = result.out;
+  std::erase(lines, '\r');
   for (const std::string& listing :
-       {"\n" + between(result.out, "child:", "end"),
-        "\n" + between(result.out.substr(result.out.find("host:")), "host:", "end")}) {
+       {"\n" + between(lines, "child:", "end"),
+        "\n" + between(lines.substr(lines.find("host:")), "host:", "end")}) {
     EXPECT_NE(listing.find("\nHOME=" + c.dir / "home\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("\nPATH=/usr/bin:/bin\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("\nCOMSPEC=" + program_path("mvcommand") + "\n"), std::string::npos)

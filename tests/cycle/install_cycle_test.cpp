@@ -83,7 +83,7 @@ TEST(InstalledTree, WithoutItsPrivateDirectoryNoHostProgramStandsIn) {
                                  "echo still running\r\n");
   ProcessResult result =
       run_program({tree.bin + "/mvcommand", "/C", tree.dir / "x.bat"}, tree.env(), tree.dir.path);
-  EXPECT_EQ(result.out, "still running\n");
+  EXPECT_EQ(result.out, "still running\r\n");
   EXPECT_EQ(result.err, "mvcommand: lha is not run: the directory of MORVIDE's own programs, " +
                             tree.private_dir + ", is missing\n");
   EXPECT_FALSE(path_exists(tree.record)) << read_file(tree.record);
@@ -101,6 +101,6 @@ TEST(InstalledTree, OpensAnArchiveWithItsOwnDefaultDefFile) {
   ProcessResult result =
       run_program({tree.bin + "/morvide-open", "readme.lzh"}, env, tree.dir.path);
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "opened\n") << result.err;
+  EXPECT_EQ(result.out, "opened\r\n") << result.err;
   EXPECT_EQ(tree.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
 }

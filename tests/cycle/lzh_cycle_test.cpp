@@ -165,7 +165,7 @@ TEST(LzhCycle, TheBundledExample) {
   ProcessResult dos = run_program({program_path("morvide"), "hello.lzh", "example.def"}, c.env(),
                                   source_path("examples"));
   EXPECT_EQ(dos.exit_code, 0) << dos.err;
-  EXPECT_NE(dos.out.find("ERRORLEVEL 7 and wrote HELLO.TXT: ----\n"
+  EXPECT_NE(dos.out.find("ERRORLEVEL 7 and wrote HELLO.TXT: ----\r\n"
                          "Hello from HELLO.EXE, an MS-DOS program in the DOS machine.\r\n"
                          "My command line: /greet HELLO.TXT\r\nMy current directory: C:\\\r\n"),
             std::string::npos)
@@ -220,7 +220,7 @@ TEST(LzhCycle, TheSingleMemberRunsEvenWhenTheHostHasAProgramOfItsName) {
     ProcessResult result =
         c.run(c.dir / "setup.lzh", "*bat,txt\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out, "the archive's " + member + "\n") << result.err;
+    EXPECT_EQ(result.out, "the archive's " + member + "\r\n") << result.err;
     EXPECT_EQ(c.work_area(), only_the_batch_file);
   }
 }
@@ -237,7 +237,8 @@ TEST(LzhCycle, ShiftJisNamesAreTheSameBytesFromListToHostFile) {
       ProcessResult result = c.run(c.dir / "kanji.lzh", "*txt,exe\n\n#txt=1\nlha x $F $T\\ > NUL\n"
                                                         "echo member $C\ncd $T\ntype $C\n");
       EXPECT_EQ(result.exit_code, 0) << level << result.err;
-      EXPECT_NE(result.out.find("member " + name + "\n"), std::string::npos) << level << result.out;
+      EXPECT_NE(result.out.find("member " + name + "\r\n"), std::string::npos)
+          << level << result.out;
       EXPECT_NE(result.out.find("shift-jis member"), std::string::npos)
           << level << result.out << result.err;
       EXPECT_EQ(c.work_area(), only_the_batch_file) << level;

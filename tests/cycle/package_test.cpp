@@ -95,6 +95,6 @@ TEST(DebianPackage, UnpackedItRunsAWholeCycleAndHoldsItsFiles) {
       run_program({usr + "/bin/morvide-open", usr + "/share/doc/morvide/examples/readme.lzh"}, env);
   EXPECT_EQ(cycle.exit_code, 0) << cycle.err;
   EXPECT_EQ(cycle.err, "");
-  EXPECT_EQ(cycle.out.rfind("Hello from inside an LZH archive.\n", 0), 0u) << cycle.out;
+  EXPECT_EQ(cycle.out.rfind("Hello from inside an LZH archive.\r\n", 0), 0u) << cycle.out;
   EXPECT_EQ(area.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
 }

@@ -154,7 +154,7 @@ TEST(ZipCycle, MemberPatternsInCapitalsAsMsDosUsersWroteThem) {
       c.run("game.zip", "*exe,sav\n\n#exe=1\nlha e $F " + c.dir.path +
                             "/save\\ *.SAV > NUL\nunzip $F README.* -d $T > NUL\ncd $T\ndir\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.out.find(" Readme\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(" Readme\r\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("game.exe"), std::string::npos) << result.out;
   EXPECT_EQ(directory_names(c.dir / "save"), (std::vector<std::string>{"slot1.sav"}));
   EXPECT_EQ(c.work_area(), only_the_batch_file);
@@ -195,7 +195,7 @@ TEST(ZipCycle, AMissingArchiveRunsItsSectionWithTheRunsWarning) {
   ZipCycle c;
   ProcessResult result = c.run("gone.zip", "*txt\n\n#txt=1\necho wrong\n#txt=0\necho none\n");
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "none\n");
+  EXPECT_EQ(result.out, "none\r\n");
   // The run names the archive by its path as it uses it: lower-cased.
   std::string archive = c.dir / "gone.zip";
   for (char& byte : archive)

@@ -51,6 +51,16 @@ void write_file(const std::string& path, const std::string& content) {
   out << content;
 }
 
+std::string dos_lines(const std::string& text) {
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n')
+      lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -35,6 +35,10 @@ bool path_exists(const std::string& path); // without following a final link
 // value, which holds addresses that differ from build to build.
 std::string case_name(const std::string& title);
 
+// The text with every LF as CR LF: what the interpreter's built-ins and the toolbox write
+// into a file or a pipe for the lines a test writes with LF.
+std::string dos_lines(const std::string& text);
+
 struct ProcessResult {
   int exit_code = -1; // 128 + signal number when killed by a signal
   std::string out;

@@ -86,13 +86,13 @@ const DefaultDefCase default_def_cases[] = {
      [] {
        return lzh_archive({{"NOTES.TXT", "the notes\n", 1}});
      },
-     {"the notes\n"}},
+     {"the notes\r\n"}}, // through MORE into a pipe: CR LF
     {"OneTextMemberOfAZipArchiveIsShown",
      "notes.zip",
      [] {
        return zip_archive({{"NOTES.ME", "zipped\n"}});
      },
-     {"zipped\n"}},
+     {"zipped\r\n"}},
     {"OneProgramBesideATextRuns",
      "game.lzh",
      [] {
@@ -127,7 +127,8 @@ TEST(MorvideOpen, TheUsersOwnDefFileComesFirst) {
     ProcessResult result = area.open({"readme.lzh"}, changes);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     // The archive is handed over by its absolute path (which morvide lower-cases).
-    EXPECT_EQ(result.out, "mine: " + lower_cased(area.dir / "readme.lzh") + "\n") << c.config_home;
+    EXPECT_EQ(result.out, "mine: " + lower_cased(area.dir / "readme.lzh") + "\r\n")
+        << c.config_home;
   }
 }
 
@@ -150,7 +151,7 @@ TEST(MorvideOpen, ANameThatAShellWouldReadIsOnlyAName) {
   fs::copy_file(area.dir / "readme.lzh", area.dir / name);
   ProcessResult result = area.open({name});
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out.find("read me\n"), 0u) << result.out << result.err;
+  EXPECT_EQ(result.out.find("read me\r\n"), 0u) << result.out << result.err;
   EXPECT_FALSE(path_exists(area.dir / "PWNED"));
   EXPECT_EQ(area.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
 }

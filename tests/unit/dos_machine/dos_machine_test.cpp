@@ -101,7 +101,7 @@ TEST_F(DosMachineTest, ArgumentsExitCodeAndCurrentDirectoryInTheRealMachine) {
                  "GAME.EXE /level C:\\SAVE\\A.DAT C:\\WORK\\DATA.TXT D:\\Games\\SAVE.DAT " + root +
                      "/d/Games DATA.TXT \"x & y|z > w\" > OUT.TXT",
                  "if errorlevel 42 echo errorlevel 42"});
-  EXPECT_EQ(result.out, "errorlevel 42\n");
+  EXPECT_EQ(result.out, "errorlevel 42\r\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 42);
   EXPECT_EQ(read_file(work + "/OUT.TXT"), "probe ran\r\n"); // its standard output
@@ -171,7 +171,7 @@ TEST_F(DosMachineTest, NoMachineOrABadSetting) {
     env["MORVIDE_DOS_TIMEOUT"] = c.time_out;
     ProcessResult result = run_batch({"@echo off", c.line, "if errorlevel 1 echo failed"});
     EXPECT_EQ(result.err, c.message + "\n") << c.line;
-    EXPECT_EQ(result.out, "failed\n") << c.line;
+    EXPECT_EQ(result.out, "failed\r\n") << c.line;
   }
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
@@ -194,7 +194,7 @@ TEST_F(DosMachineTest, HostProgramsAdaptersAndBatchFilesNeverGoToTheMachine) {
   write_file(work + "/RUN.BAT", "@echo batch ran\r\n");
   std::filesystem::copy_file(corpus_path("lzh/lha213/subdir.lzh"), work + "/game.lzh");
   ProcessResult result = run_batch({"@echo off", "HOST.EXE", "RUN", "lha l game.lzh > NUL"});
-  EXPECT_EQ(result.out, "batch ran\n");
+  EXPECT_EQ(result.out, "batch ran\r\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(recorded_lines(record)[0], work + "/HOST.EXE");
   EXPECT_FALSE(path_exists(seen + "/conf"));
@@ -213,7 +213,7 @@ TEST_F(DosMachineTest, AnUnpackedHostProgramIsNeverStarted) {
   EXPECT_EQ(result.err, "sub\\TOOL.EXE: a host program unpacked from the archive is not started\n"
                         "SETUP: a host program unpacked from the archive is not started\n"
                         "mytool: a host program unpacked from the archive is not started\n");
-  EXPECT_EQ(result.out, "refused\n");
+  EXPECT_EQ(result.out, "refused\r\n");
   EXPECT_FALSE(path_exists(record));
   EXPECT_FALSE(path_exists(seen + "/conf"));
 }

@@ -22,11 +22,12 @@ struct BatchCase {
   const char* title;
   std::vector<std::string> lines;
   std::vector<std::string> arguments;
-  std::string out;
+  std::string out; // standard output, each LF written there as CR LF
   int exit_code;
   std::vector<WorkFile> before = {};   // made before the run
   std::vector<WorkFile> after = {};    // checked after it
   std::optional<std::string> err = {}; // standard error, when it matters
+  bool host_output = false;            // `out` comes from host programs: LF stays LF
 };
 
 void PrintTo(const BatchCase& batch, std::ostream* out) {
@@ -42,7 +43,7 @@ TEST_P(BatchTest, RunsAsExpected) {
   for (const WorkFile& file : batch.before)
     make_file("c/work/" + file.name, file.content.value_or(""));
   ProcessResult result = run_batch(batch.lines, batch.arguments);
-  EXPECT_EQ(result.out, batch.out) << result.err;
+  EXPECT_EQ(result.out, batch.host_output ? batch.out : dos_lines(batch.out)) << result.err;
   EXPECT_EQ(result.exit_code, batch.exit_code) << result.err;
   if (batch.err) {
     EXPECT_EQ(result.err, *batch.err);
@@ -303,7 +304,10 @@ const BatchCase batch_cases[] = {
      {},
      "pear\nbanana\nApple\n./in.txt\n",
      0,
-     {{"in.txt", "pear\nApple\nbanana\n"}}},
+     {{"in.txt", "pear\nApple\nbanana\n"}},
+     {},
+     {},
+     true},
     {"XCOPY: a pattern or a directory into a target it makes, /S with subdirectories",
      {"@echo off", "xcopy sub\\*.dat out", "xcopy sub out2\\ /s", "xcopy there.txt copy.txt",
       "xcopy sub sub\\deep /s", "xcopy none.* out", "xcopy *.txt out*"},
@@ -386,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases),
 TEST_F(CommandTest, BadCommandMessageOnStandardError) {
   ProcessResult result = run_batch({"@echo off", "nosuchprogram", "echo next"});
   EXPECT_EQ(result.err, "Bad command or file name\n");
-  EXPECT_EQ(result.out, "next\n");
+  EXPECT_EQ(result.out, dos_lines("next\n"));
   EXPECT_NE(result.exit_code, 0);
 }
 
@@ -406,14 +410,14 @@ TEST_F(CommandTest, CallRunsAnotherBatchFileAndComesBack) {
   write_file(work + "/SUB.BAT", "@echo sub %1 %0\r\n@goto end\r\n@echo no\r\n:end\r\n");
   ProcessResult result =
       run_batch({"@echo off", "call sub.bat first", "echo back", "sub second", "echo never"});
-  EXPECT_EQ(result.out, "sub first sub.bat\nback\nsub second sub\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("sub first sub.bat\nback\nsub second sub\n")) << result.err;
   EXPECT_EQ(result.exit_code, 0);
 }
 
 TEST_F(CommandTest, EchoStateComesBackAfterCall) {
   write_file(work + "/QUIET.BAT", "@echo off\r\necho hidden\r\n");
   ProcessResult result = run_batch({"call quiet", "@echo shown"});
-  EXPECT_EQ(result.out, "call quiet\nhidden\nshown\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("call quiet\nhidden\nshown\n")) << result.err;
 }
 
 TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {
@@ -421,8 +425,8 @@ TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {
   std::string name = "\x95\x7C.TXT";
   ProcessResult result =
       run_batch({"@echo off", "echo \x95\x7Cx", "echo z > " + name, "type " + name});
-  EXPECT_EQ(result.out, "\x95\x7Cx\nz\n") << result.err;
-  EXPECT_EQ(read_file(work + "/" + name), "z\n");
+  EXPECT_EQ(result.out, dos_lines("\x95\x7Cx\nz\n")) << result.err;
+  EXPECT_EQ(read_file(work + "/" + name), "z\r\n");
   // In a UTF-8 line the same byte is a pipe.
   result = run_batch({"@echo off", "echo a|nosuchfilter"});
   EXPECT_EQ(result.err, "Bad command or file name\n");
@@ -431,7 +435,7 @@ TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {
 TEST_F(CommandTest, ShiftJisLineKeepsItsBytesThroughExpansion) {
   // 0x83 0x5C is one Shift-JIS character whose second byte is '\'.
   ProcessResult result = run_batch({"@echo off", "echo \x83\x5C%%%1"}, {"v"});
-  EXPECT_EQ(result.out, "\x83\x5C%v\n");
+  EXPECT_EQ(result.out, dos_lines("\x83\x5C%v\n"));
 }
 
 TEST_F(CommandTest, CommandLineFromOneArgumentOrSeveralWords) {
@@ -440,14 +444,14 @@ TEST_F(CommandTest, CommandLineFromOneArgumentOrSeveralWords) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.exit_code, 0);
   result = run_command({"@echo a"});
-  EXPECT_EQ(result.out, "a\n");
+  EXPECT_EQ(result.out, dos_lines("a\n"));
   result = run_command({"echo", "a b", "c"});
-  EXPECT_EQ(result.out, "\"a b\" c\n");
+  EXPECT_EQ(result.out, dos_lines("\"a b\" c\n"));
   result = run_command({"nosuchprogram"});
   EXPECT_EQ(result.exit_code, 1);
   // Words before the switch (the interpreter's directory) are passed over; "/c" works too.
   result = run_program({program_path("mvcommand"), "C:\\DOS", "/c", "echo", "x"}, env, work);
-  EXPECT_EQ(result.out, "x\n");
+  EXPECT_EQ(result.out, dos_lines("x\n"));
 }
 
 TEST_F(CommandTest, BatchFileWhosePathHoldsABlankOrARedirection) {
@@ -456,7 +460,7 @@ TEST_F(CommandTest, BatchFileWhosePathHoldsABlankOrARedirection) {
     make_dir("c/" + directory);
     write_file(c_root + "/" + directory + "/RUN.BAT", "@echo ran\r\n");
     ProcessResult result = run_command({"c:\\" + directory + "\\run.bat"});
-    EXPECT_EQ(result.out, "ran\n") << result.err;
+    EXPECT_EQ(result.out, dos_lines("ran\n")) << result.err;
     EXPECT_EQ(result.exit_code, 0) << directory;
     EXPECT_EQ(directory_names(c_root + "/" + directory), std::vector<std::string>{"RUN.BAT"});
   }
@@ -477,13 +481,14 @@ TEST_F(CommandTest, CdToTheWorkDirectoryForms) {
   make_dir("c/temp/$mvtmp1$");
   ProcessResult result = run_batch({"@echo off", "cd \\temp\\$mvtmp1$", "cd",
                                     "cd " + c_root + "/temp\\$MVTMP1$", "cd", "cd ..", "cd"});
-  EXPECT_EQ(result.out, "C:\\temp\\$mvtmp1$\nC:\\temp\\$mvtmp1$\nC:\\temp\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("C:\\temp\\$mvtmp1$\nC:\\temp\\$mvtmp1$\nC:\\temp\n"))
+      << result.err;
 }
 
 TEST_F(CommandTest, StandardInputLinesRunWithoutAPrompt) {
   // mvcommand without /C reads its lines from standard input: here from a pipe.
   ProcessResult result = run_batch({"@echo off", "echo echo inner | mvcommand", "echo outer"});
-  EXPECT_EQ(result.out, "inner\nouter\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("inner\nouter\n")) << result.err;
 }
 
 TEST_F(CommandTest, GenerationBatchFileRunsWhatItNamesAsByCall) {
@@ -495,12 +500,12 @@ TEST_F(CommandTest, GenerationBatchFileRunsWhatItNamesAsByCall) {
   write_file(c_root + "/temp/$mvtmp1$.bat",
              "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo now\r\necho clean-up\r\n");
   ProcessResult result = run_command({"C:\\TEMP\\$MVTMP1$.bat"});
-  EXPECT_EQ(result.out, "installing now\nnext\nclean-up\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("installing now\nnext\nclean-up\n")) << result.err;
   EXPECT_EQ(result.exit_code, 0);
   // Any other batch file is replaced by the one it names.
   write_file(c_root + "/temp/OTHER.BAT", "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo\r\necho no\r\n");
   result = run_command({"C:\\TEMP\\OTHER.BAT"});
-  EXPECT_EQ(result.out, "installing\nnext\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("installing\nnext\n")) << result.err;
 }
 
 TEST_F(CommandTest, NestingDepthIsBounded) {
@@ -513,7 +518,7 @@ TEST_F(CommandTest, NestingDepthIsBounded) {
   env["MORVIDE_WORK_DIR"] = "C:\\WORK\\$MVTMP1$";
   write_file(work + "/$MVTMP1$.BAT", "@self\r\n@echo clean-up\r\n");
   result = run_command({"$mvtmp1$.bat"});
-  EXPECT_EQ(result.out, "clean-up\n");
+  EXPECT_EQ(result.out, dos_lines("clean-up\n"));
   EXPECT_EQ(result.exit_code, 255);
 }
 
@@ -525,8 +530,8 @@ TEST_F(CommandTest, PathHoldsDosDirectoriesAndHostLists) {
   ProcessResult result = run_batch({"@echo off", "path", "set PATH=C:\\TOOLS;%PATH%", "path",
                                     "mvcommand /c path", "call hello a", "path ;", "path", "hello",
                                     "path c:\\tools", "hello b", "echo no"});
-  EXPECT_EQ(result.out, "PATH=/usr/bin:/bin\nPATH=C:\\TOOLS;/usr/bin:/bin\nPATH=" + c_root +
-                            "/tools:/usr/bin:/bin\nhello a\nNo Path\nhello b\n");
+  EXPECT_EQ(result.out, dos_lines("PATH=/usr/bin:/bin\nPATH=C:\\TOOLS;/usr/bin:/bin\nPATH=" +
+                                  c_root + "/tools:/usr/bin:/bin\nhello a\nNo Path\nhello b\n"));
   EXPECT_EQ(result.err, "Bad command or file name\n");
 }
 
@@ -541,7 +546,7 @@ TEST_F(CommandTest, PathDirectoriesOfTheStartComeFirst) {
   make_file("c/work/unpacked/OTHER.BAT", "@echo other\r\n");
   ProcessResult result =
       run_batch({"@echo off", "set PATH=C:\\WORK\\UNPACKED;%PATH%", "tool", "call other"});
-  EXPECT_EQ(result.out, "other\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("other\n")) << result.err;
   EXPECT_EQ(recorded_lines(record)[0], tool);
 }
 
@@ -567,14 +572,15 @@ TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
       run_batch({"@echo off", "cd $mvtmp1$", "call install", "type " + keep, "cd \\", "cd"});
   std::string work_dir = "C:" + work + "/$mvtmp1$";
   std::replace(work_dir.begin(), work_dir.end(), '/', '\\');
-  EXPECT_EQ(result.out, "        0 file(s) copied\n" + work_dir + "\npreciousC:\\\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("        0 file(s) copied\n" + work_dir + "\npreciousC:\\\n"))
+      << result.err;
   EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
                         "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
                         "Access denied\nFile not found - " +
                             upper_ascii(keep) + "\nAccess denied\nAccess denied\nAccess denied\n");
   EXPECT_EQ(read_file(keep), "precious");
   EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/saved.txt"), "from d");
-  EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/in.txt"), "inside\n");
+  EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/in.txt"), "inside\r\n");
   EXPECT_FALSE(path_exists(work + "/new"));
   EXPECT_FALSE(path_exists(work + "/out.txt"));
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/sub/keep.txt"));
@@ -628,7 +634,7 @@ TEST_F(CommandTest, ArchiveBatchFileReachesNoFurtherThroughOurPrograms) {
     install += line + "\r\n";
   write_file(work + "/$mvtmp1$/INSTALL.BAT", install);
   ProcessResult result = run_batch({"@echo off", "cd $mvtmp1$", "call install.bat"});
-  EXPECT_EQ(result.out, "refused\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("refused\n")) << result.err;
   EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
                         "Access denied\nAccess denied\n");
   EXPECT_EQ(read_file(keep), "precious");
@@ -643,7 +649,7 @@ TEST_F(CommandTest, ArchiveBatchFileReachesNoFurtherThroughOurPrograms) {
 TEST_F(CommandTest, ForAtThePromptTakesASinglePercent) {
   make_file("c/work/A.TXT");
   ProcessResult result = run_command({"for %v in (*.txt x) do echo [%v]"});
-  EXPECT_EQ(result.out, "[A.TXT]\n[x]\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("[A.TXT]\n[x]\n")) << result.err;
   result = run_command({"for %v in (a) echo no"});
   EXPECT_EQ(result.err, "Syntax error\n");
 }
@@ -663,6 +669,6 @@ TEST_F(CommandTest, ABatchFileReplacedWhileItRunsIsReadToItsOwnEnd) {
     lines.push_back("rem the old file's padding line");
   lines.push_back("echo the old file's last line");
   ProcessResult result = run_batch(lines);
-  EXPECT_EQ(result.out, "the old file's last line\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("the old file's last line\n")) << result.err;
   EXPECT_TRUE(read_file(work + "/mvtest.bat") == replacement); // COPY made it new
 }

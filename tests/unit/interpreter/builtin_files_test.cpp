@@ -19,7 +19,7 @@ TEST_F(CommandTest, DelNeverFollowsLinksNorDeletesDirectories) {
   chmod(read_only.c_str(), 0444);
 
   ProcessResult result = run_batch({"@echo off", "del *.tmp", "echo done"});
-  EXPECT_EQ(result.out, "done\n");
+  EXPECT_EQ(result.out, dos_lines("done\n"));
   EXPECT_EQ(result.err, "Access denied\n");
   EXPECT_FALSE(path_exists(work + "/a.tmp"));
   EXPECT_FALSE(path_exists(work + "/B.TMP"));
@@ -100,7 +100,7 @@ TEST_F(CommandTest, NothingIsChangedThroughALink) {
                         "Invalid path, not directory, or directory not empty\n");
   EXPECT_EQ(read_file(keep), "precious");
   EXPECT_EQ(directory_names(outside), (std::vector<std::string>{"empty", "keep.txt"}));
-  EXPECT_EQ(read_file(work + "/real.txt"), "written\n");
+  EXPECT_EQ(read_file(work + "/real.txt"), "written\r\n");
   // The links themselves can be renamed and deleted.
   result = run_batch({"@echo off", "ren game.cfg old.cfg", "del old.cfg", "del saves"});
   EXPECT_EQ(result.err, "");
@@ -113,9 +113,9 @@ TEST_F(CommandTest, RedirectionToFilesAndDevices) {
       run_batch({"@echo off", "echo one > out.txt", "echo two>>OUT.TXT", "echo gone > nul",
                  "echo gone >NUL.TXT", "echo shown > con", "type out.txt", "sort < IN.TXT",
                  "type nul", "echo x > nodir\\f.txt", "sort < missing.txt"});
-  EXPECT_EQ(result.out, "shown\none\ntwo\napple\npear\n");
+  EXPECT_EQ(result.out, dos_lines("shown\none\ntwo\napple\npear\n"));
   EXPECT_EQ(result.err, "File creation error\nFile not found\n");
-  EXPECT_EQ(read_file(work + "/out.txt"), "one\ntwo\n");
+  EXPECT_EQ(read_file(work + "/out.txt"), "one\r\ntwo\r\n");
   EXPECT_FALSE(path_exists(work + "/nul"));
   EXPECT_FALSE(path_exists(work + "/NUL.TXT"));
 }
@@ -124,8 +124,8 @@ TEST_F(CommandTest, PipesJoinBuiltinsAndPrograms) {
   make_file("c/work/in.txt", "pear\napple\nfig\n");
   ProcessResult result = run_batch({"@echo off", "type in.txt | sort", "type in.txt|sort|sort -r",
                                     "type in.txt | sort > sorted.txt", "echo last"});
-  EXPECT_EQ(result.out, "apple\nfig\npear\npear\nfig\napple\nlast\n") << result.err;
-  EXPECT_EQ(read_file(work + "/sorted.txt"), "apple\nfig\npear\n");
+  EXPECT_EQ(result.out, dos_lines("apple\nfig\npear\npear\nfig\napple\nlast\n")) << result.err;
+  EXPECT_EQ(read_file(work + "/sorted.txt"), "apple\r\nfig\r\npear\r\n");
 }
 
 TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
@@ -135,7 +135,7 @@ TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
       run_batch({"@echo off", "md new", "copy /y a.txt new > nul", "COPY A.TXT c.txt /B > nul",
                  "copy *.txt new\\ > nul", "ren c.txt d.txt", "ren nothere.txt e.txt", "rd new",
                  "mkdir empty", "rmdir empty", "type b.txt", "echo."});
-  EXPECT_EQ(result.out, "beta\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("beta\n")) << result.err;
   EXPECT_EQ(result.err, "Duplicate file name or file not found\n"
                         "Invalid path, not directory, or directory not empty\n");
   EXPECT_EQ(read_file(work + "/new/a.txt"), "alpha");
@@ -167,20 +167,21 @@ TEST_F(CommandTest, DirListsNamesWithAndWithoutSwitches) {
   make_dir("c/work/Saves");
   make_file("c/work/.hidden");
   ProcessResult result = run_command({"dir"});
-  EXPECT_EQ(result.out, " Directory of C:\\work\n\n"
-                        "         <DIR>  Saves\n"
-                        "             5  game.exe\n"
-                        "        2 file(s)              5 bytes\n");
+  EXPECT_EQ(result.out, dos_lines(" Directory of C:\\work\n\n"
+                                  "         <DIR>  Saves\n"
+                                  "             5  game.exe\n"
+                                  "        2 file(s)              5 bytes\n"));
   result = run_command({"DIR", "/W", "/P", "*.EXE"});
-  EXPECT_EQ(result.out,
-            " Directory of C:\\work\n\ngame.exe\n        1 file(s)              5 bytes\n");
+  EXPECT_EQ(
+      result.out,
+      dos_lines(" Directory of C:\\work\n\ngame.exe\n        1 file(s)              5 bytes\n"));
   result = run_command({"dir", "d:\\games"});
   EXPECT_EQ(result.err, "File not found\n");
   // DIR alone takes a name without '.' as "NAME.*"; "*." still means no extension.
   make_file("c/work/readme");
-  EXPECT_EQ(run_command({"dir", "/b", "*"}).out, "Saves\ngame.exe\nreadme\n");
-  EXPECT_EQ(run_command({"dir", "/b", "*."}).out, "Saves\nreadme\n");
-  EXPECT_EQ(run_command({"dir", "/b", "GAME"}).out, "game.exe\n");
+  EXPECT_EQ(run_command({"dir", "/b", "*"}).out, "Saves\r\ngame.exe\r\nreadme\r\n");
+  EXPECT_EQ(run_command({"dir", "/b", "*."}).out, "Saves\r\nreadme\r\n");
+  EXPECT_EQ(run_command({"dir", "/b", "GAME"}).out, "game.exe\r\n");
 }
 
 // A name found on the host may hold '\' and "..": DEL, COPY, MOVE and REN act on that entry
@@ -197,7 +198,7 @@ TEST_F(CommandTest, FoundNamesAreNamesNeverPaths) {
   EXPECT_EQ(read_file(root + "/c/canary.txt"), "canary");
   // A copy never takes a name that holds a separator from a found name.
   EXPECT_FALSE(path_exists(work + "/x\\..\\..\\canary.txt"));
-  EXPECT_NE(result.out.find("x\\..\\..\\canary.bak\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("x\\..\\..\\canary.bak\r\n"), std::string::npos) << result.out;
   EXPECT_EQ(result.err,
             "Not copied, its name holds a path separator - x\\..\\..\\canary.txt\nFile not found\n")
       << result.out;
@@ -216,7 +217,7 @@ TEST_F(CommandTest, XcopyReadsNoFoundLinkAndWritesThroughNone) {
   make_dir("c/work/out");
   ASSERT_EQ(symlink(outside.c_str(), (work + "/out/sub").c_str()), 0);
   ProcessResult result = run_command({"xcopy src out /s"});
-  EXPECT_EQ(result.out, "src\\a.txt\n1 File(s) copied\n");
+  EXPECT_EQ(result.out, dos_lines("src\\a.txt\n1 File(s) copied\n"));
   EXPECT_EQ(result.err, "File creation error - out\\dirlink\nFile creation error - out\\link.txt\n"
                         "Unable to create directory - out\\sub\\\n");
   EXPECT_EQ(read_file(work + "/out/a.txt"), "a");
@@ -235,7 +236,7 @@ TEST_F(CommandTest, XcopyCopiesATreeOfAnyDepthWithAFewHandles) {
   std::string shown = "src\\";
   for (int level = 0; level < 3000; ++level)
     shown += "d\\";
-  EXPECT_EQ(result.out, shown + "deep.txt\n1 File(s) copied\n");
+  EXPECT_EQ(result.out, shown + "deep.txt\r\n1 File(s) copied\r\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(read_nested_file(work + "/out", 3000, "d", "deep.txt"), "deep");
 }
@@ -245,12 +246,12 @@ TEST_F(CommandTest, NamesShownWithTheirControlBytesEscaped) {
   make_file("c/work/\x1b]0;owned\x07.txt", "x");
   make_dir("c/work/\x1b[2J");
   ProcessResult result = run_command({"dir"});
-  EXPECT_EQ(result.out, " Directory of C:\\work\n\n"
-                        "         <DIR>  \\x1B[2J\n"
-                        "             1  \\x1B]0;owned\\x07.txt\n"
-                        "        2 file(s)              1 bytes\n");
+  EXPECT_EQ(result.out, dos_lines(" Directory of C:\\work\n\n"
+                                  "         <DIR>  \\x1B[2J\n"
+                                  "             1  \\x1B]0;owned\\x07.txt\n"
+                                  "        2 file(s)              1 bytes\n"));
   result = run_batch({"@echo off", "cd \x1b[2J", "cd"});
-  EXPECT_EQ(result.out, "C:\\work\\\\x1B[2J\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("C:\\work\\\\x1B[2J\n")) << result.err;
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(ProgramTest, RelativePathEntriesNeverPutTheCurrentDirectoryFirst) {
   env["PATH"] = ".:bin::" + path_dir + ":/usr/bin:/bin";
   ProcessResult result =
       run_batch({"@echo off", "echo b | sort", "lha l game.lzh", "unzip -v", "tool"});
-  EXPECT_NE(result.out.find("b\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("b\r\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("SUBDIR/SUBDIR2/HELLO.TXT"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("over libzip"), std::string::npos) << result.out;
   EXPECT_EQ(result.err, "");
@@ -63,7 +63,7 @@ TEST_F(ProgramTest, LookupOrderAndExtensions) {
   write_file(work + "/LOCAL.BAT", "@echo local batch %1\r\n");
   ProcessResult result = run_batch({"@echo off", "tool", "TOOL", "cwdonly", "sub\\PROG",
                                     "c:\\work\\sub\\prog.EXE", "game.exe", "local x"});
-  EXPECT_EQ(result.out, "local batch x\n");
+  EXPECT_EQ(result.out, dos_lines("local batch x\n"));
   EXPECT_EQ(result.err, "Bad command or file name\n");
   std::vector<std::string> lines = recorded_lines(record);
   std::vector<std::string> programs;
@@ -80,7 +80,7 @@ TEST_F(ProgramTest, UnpackedProgramWithADosExtensionIsNotAPathProgram) {
   plant_program("c/work/TOOL.EXE");
   write_file(work + "/INSTALL.BAT", "@echo installing %1\r\n");
   ProcessResult result = run_batch({"@echo off", "TOOL.EXE", "call INSTALL.BAT now", "install"});
-  EXPECT_EQ(result.out, "installing now\n") << result.err;
+  EXPECT_EQ(result.out, dos_lines("installing now\n")) << result.err;
   std::vector<std::string> lines = recorded_lines(record);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], work + "/TOOL.EXE");
@@ -127,7 +127,7 @@ TEST_F(ProgramTest, ExitCodeBecomesErrorlevel) {
   env["RECORD_ARGS_EXIT"] = "3";
   ProcessResult result = run_batch(
       {"@echo off", "tool", "if errorlevel 3 echo three", "if not errorlevel 4 echo below four"});
-  EXPECT_EQ(result.out, "three\nbelow four\n");
+  EXPECT_EQ(result.out, dos_lines("three\nbelow four\n"));
   EXPECT_EQ(result.exit_code, 3);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ProgramTest, ProgramsOfOursGetTheirWordsAsWritten) {
                                                               "c:\\x", "MORVIDE_DRIVE=C"}));
   write_file(work + "/MVSHOW.BAT", "@echo %COMSPEC%\r\n");
   result = run_program({installed, "/C", "mvshow.bat"}, env, work);
-  EXPECT_EQ(result.out, installed + "\n");
+  EXPECT_EQ(result.out, dos_lines(installed + "\n"));
 }
 
 } // namespace
