@@ -11,6 +11,12 @@ std::string trim_blanks(const std::string& text) {
   return without_trailing_blanks(text.substr(first));
 }
 
+std::string without_leading_blanks(const std::string& text) {
+  size_t first = 0;
+  skip_blanks(text, first);
+  return text.substr(first);
+}
+
 std::string without_trailing_blanks(std::string text) {
   while (!text.empty() && is_blank(text.back()))
     text.pop_back();

@@ -14,5 +14,8 @@ void skip_blanks(const std::string& text, size_t& position);
 // The text without leading and trailing blanks.
 std::string trim_blanks(const std::string& text);
 
+// The text without leading blanks: the trailing ones belong to ECHO's and SET's text.
+std::string without_leading_blanks(const std::string& text);
+
 // The text without trailing blanks.
 std::string without_trailing_blanks(std::string text);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr size_t label_length = 8;
 
-std::string without_leading_blanks(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  return first == std::string::npos ? "" : text.substr(first);
-}
-
 // One line of the innermost batch file.
 void run_batch_line(CommandState& state, std::string line) {
   if (!line.empty() && line.back() == '\n')

@@ -111,7 +111,8 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
     return;
   }
   if (program.kind == ProgramKind::dos_program) {
-    state.errorlevel = run_dos_program(program.host_path, command.name, command.argument);
+    state.errorlevel =
+        run_dos_program(program.host_path, command.name, trim_blanks(command.argument));
     return;
   }
   if (program.kind == ProgramKind::batch_file) {
@@ -155,19 +156,21 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
 } // namespace
 
 void run_command_line(CommandState& state, const std::string& line) {
-  std::string text = trim_blanks(line);
+  std::string text = without_leading_blanks(line);
   while (!text.empty() && text[0] == '@')
-    text = trim_blanks(text.substr(1));
-  if (text.empty() || equals_ignoring_case(split_command_name(text, is_builtin_name).name, "REM"))
+    text = without_leading_blanks(text.substr(1));
+  if (trim_blanks(text).empty() ||
+      equals_ignoring_case(split_command_name(text, is_builtin_name).name, "REM"))
     return;
   run_pipeline(state, split_pipeline(text));
 }
 
 void run_simple_command(CommandState& state, const std::string& text, bool by_call) {
-  std::string command_text = trim_blanks(text);
-  if (command_text.empty())
+  // Trailing blanks stay: ECHO and SET keep them in their text.
+  std::string command_text = without_leading_blanks(text);
+  if (trim_blanks(command_text).empty())
     return;
-  int drive = drive_alone(command_text);
+  int drive = drive_alone(trim_blanks(command_text));
   if (drive >= 0) {
     run_drive_change(state, drive);
     return;

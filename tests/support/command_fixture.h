@@ -6,11 +6,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/temp_root_test.h"
 #include "support/test_support.h"
+
+// A file in C:\WORK: its name and content (no content: it must not exist afterwards).
+struct WorkFile {
+  std::string name;
+  std::optional<std::string> content;
+};
 
 class CommandTest : public TempRootTest {
 protected:
@@ -26,6 +33,21 @@ protected:
     work = make_dir("c/work");
     env = isolated_env(temp);
     env["MORVIDE_DRIVES"] = "C=" + c_root + ";D=" + d_root;
+  }
+
+  void make_work_files(const std::vector<WorkFile>& files) const {
+    for (const WorkFile& file : files)
+      make_file("c/work/" + file.name, file.content.value_or(""));
+  }
+
+  // Each file has its content byte for byte, or is gone.
+  void expect_work_files(const std::vector<WorkFile>& files) const {
+    for (const WorkFile& file : files) {
+      if (file.content)
+        EXPECT_EQ(read_file(work + "/" + file.name), *file.content) << file.name;
+      else
+        EXPECT_FALSE(path_exists(work + "/" + file.name)) << file.name;
+    }
   }
 
   // A copy of a test tool (record_args) as an executable file at `relative`.

@@ -12,12 +12,6 @@
 
 namespace {
 
-// A file in C:\WORK: its name and content (no content: it must not exist afterwards).
-struct WorkFile {
-  std::string name;
-  std::optional<std::string> content;
-};
-
 struct BatchCase {
   const char* title;
   std::vector<std::string> lines;
@@ -40,20 +34,14 @@ TEST_P(BatchTest, RunsAsExpected) {
   const BatchCase& batch = GetParam();
   make_file("c/work/there.txt");
   make_dir("c/work/Sub");
-  for (const WorkFile& file : batch.before)
-    make_file("c/work/" + file.name, file.content.value_or(""));
+  make_work_files(batch.before);
   ProcessResult result = run_batch(batch.lines, batch.arguments);
   EXPECT_EQ(result.out, batch.host_output ? batch.out : dos_lines(batch.out)) << result.err;
   EXPECT_EQ(result.exit_code, batch.exit_code) << result.err;
   if (batch.err) {
     EXPECT_EQ(result.err, *batch.err);
   }
-  for (const WorkFile& file : batch.after) {
-    if (file.content)
-      EXPECT_EQ(read_file(work + "/" + file.name), *file.content) << file.name;
-    else
-      EXPECT_FALSE(path_exists(work + "/" + file.name)) << file.name;
-  }
+  expect_work_files(batch.after);
 }
 
 const BatchCase batch_cases[] = {
@@ -273,7 +261,7 @@ const BatchCase batch_cases[] = {
       "if errorlevel 1 echo none", "find \"x\" a.txt missing.txt", "if errorlevel 2 echo error",
       "type a.txt | find /v \"\" | find /c /v \"\""},
      {},
-     "hello\n\n---------- A.TXT\nthree two\n\n---------- A.TXT\n[2]Two\n[3]three two\n"
+     "hello \n\n---------- A.TXT\nthree two\n\n---------- A.TXT\n[2]Two\n[3]three two\n"
      "---------- A.TXT: 3\n3\n\n---------- A.TXT\nnone\n\n---------- A.TXT\nerror\n4\n",
      0,
      {{"A.TXT", "one\r\nTwo\r\nthree two\r\nlast\x1Ahidden two"}},
@@ -425,8 +413,8 @@ TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {
   std::string name = "\x95\x7C.TXT";
   ProcessResult result =
       run_batch({"@echo off", "echo \x95\x7Cx", "echo z > " + name, "type " + name});
-  EXPECT_EQ(result.out, dos_lines("\x95\x7Cx\nz\n")) << result.err;
-  EXPECT_EQ(read_file(work + "/" + name), "z\r\n");
+  EXPECT_EQ(result.out, dos_lines("\x95\x7Cx\nz \n")) << result.err;
+  EXPECT_EQ(read_file(work + "/" + name), "z \r\n");
   // In a UTF-8 line the same byte is a pipe.
   result = run_batch({"@echo off", "echo a|nosuchfilter"});
   EXPECT_EQ(result.err, "Bad command or file name\n");
@@ -488,7 +476,7 @@ TEST_F(CommandTest, CdToTheWorkDirectoryForms) {
 TEST_F(CommandTest, StandardInputLinesRunWithoutAPrompt) {
   // mvcommand without /C reads its lines from standard input: here from a pipe.
   ProcessResult result = run_batch({"@echo off", "echo echo inner | mvcommand", "echo outer"});
-  EXPECT_EQ(result.out, dos_lines("inner\nouter\n")) << result.err;
+  EXPECT_EQ(result.out, dos_lines("inner \nouter\n")) << result.err;
 }
 
 TEST_F(CommandTest, GenerationBatchFileRunsWhatItNamesAsByCall) {
@@ -505,7 +493,7 @@ TEST_F(CommandTest, GenerationBatchFileRunsWhatItNamesAsByCall) {
   // Any other batch file is replaced by the one it names.
   write_file(c_root + "/temp/OTHER.BAT", "@echo off\r\ncd \\temp\\$mvtmp1$\r\ngo\r\necho no\r\n");
   result = run_command({"C:\\TEMP\\OTHER.BAT"});
-  EXPECT_EQ(result.out, dos_lines("installing\nnext\n")) << result.err;
+  EXPECT_EQ(result.out, dos_lines("installing \nnext\n")) << result.err;
 }
 
 TEST_F(CommandTest, NestingDepthIsBounded) {
@@ -580,7 +568,7 @@ TEST_F(CommandTest, ArchiveBatchFileStaysWithinTheWorkDirectory) {
                             upper_ascii(keep) + "\nAccess denied\nAccess denied\nAccess denied\n");
   EXPECT_EQ(read_file(keep), "precious");
   EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/saved.txt"), "from d");
-  EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/in.txt"), "inside\r\n");
+  EXPECT_EQ(read_file(work + "/$mvtmp1$/sub/in.txt"), "inside \r\n");
   EXPECT_FALSE(path_exists(work + "/new"));
   EXPECT_FALSE(path_exists(work + "/out.txt"));
   EXPECT_FALSE(path_exists(work + "/$mvtmp1$/sub/keep.txt"));

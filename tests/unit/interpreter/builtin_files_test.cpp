@@ -100,7 +100,7 @@ TEST_F(CommandTest, NothingIsChangedThroughALink) {
                         "Invalid path, not directory, or directory not empty\n");
   EXPECT_EQ(read_file(keep), "precious");
   EXPECT_EQ(directory_names(outside), (std::vector<std::string>{"empty", "keep.txt"}));
-  EXPECT_EQ(read_file(work + "/real.txt"), "written\r\n");
+  EXPECT_EQ(read_file(work + "/real.txt"), "written \r\n");
   // The links themselves can be renamed and deleted.
   result = run_batch({"@echo off", "ren game.cfg old.cfg", "del old.cfg", "del saves"});
   EXPECT_EQ(result.err, "");
@@ -113,9 +113,9 @@ TEST_F(CommandTest, RedirectionToFilesAndDevices) {
       run_batch({"@echo off", "echo one > out.txt", "echo two>>OUT.TXT", "echo gone > nul",
                  "echo gone >NUL.TXT", "echo shown > con", "type out.txt", "sort < IN.TXT",
                  "type nul", "echo x > nodir\\f.txt", "sort < missing.txt"});
-  EXPECT_EQ(result.out, dos_lines("shown\none\ntwo\napple\npear\n"));
+  EXPECT_EQ(result.out, dos_lines("shown \none \ntwo\napple\npear\n"));
   EXPECT_EQ(result.err, "File creation error\nFile not found\n");
-  EXPECT_EQ(read_file(work + "/out.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(read_file(work + "/out.txt"), "one \r\ntwo\r\n");
   EXPECT_FALSE(path_exists(work + "/nul"));
   EXPECT_FALSE(path_exists(work + "/NUL.TXT"));
 }

@@ -46,7 +46,7 @@ TEST_F(ProgramTest, RelativePathEntriesNeverPutTheCurrentDirectoryFirst) {
   env["PATH"] = ".:bin::" + path_dir + ":/usr/bin:/bin";
   ProcessResult result =
       run_batch({"@echo off", "echo b | sort", "lha l game.lzh", "unzip -v", "tool"});
-  EXPECT_NE(result.out.find("b\r\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("b \r\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("SUBDIR/SUBDIR2/HELLO.TXT"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("over libzip"), std::string::npos) << result.out;
   EXPECT_EQ(result.err, "");

@@ -1,0 +1,67 @@
+// Batch files where MS-DOS's own reading of a line matters to an installer: the bytes of
+// the files they make, their output byte for byte (into a pipe, so with CR LF line ends)
+// and the ERRORLEVEL they end with (mvcommand's exit code).
+#include "support/command_fixture.h"
+
+namespace {
+
+struct MsDosCase {
+  const char* title;
+  std::vector<std::string> lines;
+  std::string out;
+  int errorlevel;
+  std::vector<WorkFile> before = {};
+  std::vector<WorkFile> after = {};
+  std::optional<std::string> err = {};
+};
+
+void PrintTo(const MsDosCase& batch, std::ostream* out) {
+  *out << batch.title;
+}
+
+class MsDosBatchTest : public CommandTest, public ::testing::WithParamInterface<MsDosCase> {};
+
+TEST_P(MsDosBatchTest, RunsAsMsDosRunsIt) {
+  const MsDosCase& batch = GetParam();
+  make_file("c/work/there.txt", "x");
+  make_dir("c/work/Sub");
+  make_work_files(batch.before);
+  ProcessResult result = run_batch(batch.lines);
+  EXPECT_EQ(result.out, batch.out) << result.err;
+  EXPECT_EQ(result.exit_code, batch.errorlevel) << result.err;
+  if (batch.err) {
+    EXPECT_EQ(result.err, *batch.err);
+  }
+  expect_work_files(batch.after);
+}
+
+const MsDosCase msdos_cases[] = {
+    {"built-ins and the toolbox end their lines with CR LF in files and pipes",
+     {"@echo off", "echo x> F.TXT", "echo y>>F.TXT", "dir /b *.txt > L.LST",
+      "find \"x\" F.TXT > G.LST", "sort /r < F.TXT > H.LST", "echo one | find \"one\""},
+     "one \r\n",
+     0,
+     {},
+     {{"F.TXT", "x\r\ny\r\n"},
+      {"L.LST", "F.TXT\r\nthere.txt\r\n"},
+      {"G.LST", "\r\n---------- F.TXT\r\nx\r\n"},
+      {"H.LST", "y\r\nx\r\n"}}},
+    {"TYPE and COPY pass a file's own bytes",
+     {"@echo off", "type LF.TXT > T.LST", "copy LF.TXT C.LST > nul"},
+     "",
+     0,
+     {{"LF.TXT", "a\nb\n"}},
+     {{"T.LST", "a\nb\n"}, {"C.LST", "a\nb\n"}}},
+    {"SET and ECHO keep trailing blanks; commands that take a path ignore them",
+     {"@echo off", "set V=abc   ", "echo [%V%]", "echo x > F.TXT", "echo y  ", "cd sub  ", "cd",
+      "cd ..  ", "type there.txt  ", "md new  ", "if exist new\\nul echo made"},
+     "[abc   ]\r\ny  \r\nC:\\work\\Sub\r\nxmade\r\n",
+     0,
+     {},
+     {{"F.TXT", "x \r\n"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
+                         [](const auto& info) { return case_name(info.param.title); });
+
+} // namespace
