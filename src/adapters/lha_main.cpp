@@ -77,6 +77,9 @@ int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
           listing.clear();
         }
       });
+  // An archive that could not be read as one gets its message alone, no empty listing.
+  if (status == LzhArchiveStatus::not_found || status == LzhArchiveStatus::not_lzh)
+    return 0;
   listing += listing_rule;
   std::string count = std::to_string(members) + (members == 1 ? " file" : " files");
   listing += right_aligned(count, name_width) + "  " + size_columns(original, packed) + "\n";
@@ -163,6 +166,10 @@ int main(int argc, char** argv) {
   }
   if (status == LzhArchiveStatus::not_found) {
     print_message("lha: cannot open " + shown_name(command.archive));
+    return 1;
+  }
+  if (status == LzhArchiveStatus::not_lzh) {
+    print_message("lha: " + shown_name(command.archive) + " is not an LZH archive");
     return 1;
   }
   if (status == LzhArchiveStatus::damaged) {

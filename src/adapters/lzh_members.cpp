@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapters/lzh_header.h"
+#include "cycle/archive_kinds.h"
 #include "platform/binary_reader.h"
 
 namespace {
@@ -119,12 +120,13 @@ bool decompress(LHAReader* reader, const LzhMember& member, const MemberSink& si
 // size bytes). liblhasa finding no member there means the header is damaged; a file that
 // begins otherwise and holds nothing liblhasa finds (an empty archive, a self-extractor
 // of an unknown kind) is read as an archive without members, as the lhasa program reads it.
-bool begins_with_member_header(BinaryReader& file) {
+// The first seven bytes of the file, fewer when it is shorter.
+std::string archive_start(BinaryReader& file) {
   seek_binary_reader(file, 0);
   std::string start;
   for (int byte = 0; start.size() < 7 && (byte = read_byte(file)) >= 0;)
     start += static_cast<char>(byte);
-  return start.size() == 7 && start.compare(2, 2, "-l") == 0 && start[6] == '-';
+  return start;
 }
 
 } // namespace
@@ -171,8 +173,15 @@ LzhArchiveStatus for_each_lzh_member(
     if (read_byte(archive.file) != 0)
       status = LzhArchiveStatus::damaged;
   }
-  if (!any_header && begins_with_member_header(archive.file))
-    status = LzhArchiveStatus::damaged;
+  // Without a member: a header liblhasa could not read is damage; anything else but an
+  // empty file or an empty archive's zero byte is no LZH archive at all.
+  if (!any_header && status == LzhArchiveStatus::read) {
+    std::string start = archive_start(archive.file);
+    if (begins_with_lzh_header(start))
+      status = LzhArchiveStatus::damaged;
+    else if (!start.empty() && start[0] != '\0')
+      status = LzhArchiveStatus::not_lzh;
+  }
   close_binary_reader(archive.file);
   return status;
 }

@@ -20,7 +20,10 @@ struct LzhMember {
   uint16_t crc = 0;
 };
 
-enum class LzhArchiveStatus { read, not_found, damaged };
+// What a walk over an archive came to: read whole, not found (or not readable), a file
+// that holds no LZH archive (neither a member header nor an empty archive's zero byte at
+// its start), or damaged.
+enum class LzhArchiveStatus { read, not_found, not_lzh, damaged };
 
 // Hands each member to `visit` in archive order, with a producer that decompresses its
 // data into a sink (it fails with a reason for an unknown method, a CRC error or data cut

@@ -22,10 +22,12 @@
 namespace {
 
 // Hands the archive's entries to `take`; a message and an exit code when the directory
-// cannot be read whole.
-int read_directory(const UnzipCommand& command, const std::function<void(const ZipEntry&)>& take) {
+// cannot be read whole. `is_zip`: the file was opened and holds a ZIP archive.
+int read_directory(const UnzipCommand& command, const std::function<void(const ZipEntry&)>& take,
+                   bool& is_zip) {
   bool opened = false;
   ZipDirectoryStatus status = read_zip_file_directory(command.archive_word, take, opened);
+  is_zip = opened && status != ZipDirectoryStatus::not_zip;
   if (!opened) {
     print_message("unzip: cannot find or open " + shown_name(command.archive_word));
     return 9;
@@ -42,8 +44,9 @@ int read_directory(const UnzipCommand& command, const std::function<void(const Z
   return 0;
 }
 
-// The listing, always written (without members when the archive could not be read), so
-// that the lister always finds one. It goes out in pieces of whole lines as it is made.
+// The listing, in pieces of whole lines as it is made. A file that cannot be opened or
+// holds no ZIP archive gets its message alone, no empty listing (a lister reading the
+// output then finds no members).
 int write_listing(const UnzipCommand& command) {
   constexpr size_t piece_size = 64 * 1024;
   ListingTarget target =
@@ -51,17 +54,23 @@ int write_listing(const UnzipCommand& command) {
   std::string piece = zip_listing_head(command.archive_word, target);
   uint64_t total_size = 0;
   uint64_t members = 0;
-  int exit_code = read_directory(command, [&](const ZipEntry& entry) {
-    if (!command_selects(command, entry.name))
-      return;
-    append_zip_listing_line(piece, entry, target);
-    total_size += entry.size;
-    ++members;
-    if (piece.size() >= piece_size) {
-      print_text(piece);
-      piece.clear();
-    }
-  });
+  bool is_zip = false;
+  int exit_code = read_directory(
+      command,
+      [&](const ZipEntry& entry) {
+        if (!command_selects(command, entry.name))
+          return;
+        append_zip_listing_line(piece, entry, target);
+        total_size += entry.size;
+        ++members;
+        if (piece.size() >= piece_size) {
+          print_text(piece);
+          piece.clear();
+        }
+      },
+      is_zip);
+  if (!is_zip)
+    return exit_code;
   piece += zip_listing_foot(total_size, members);
   print_text(piece);
   return exit_code;

@@ -1,6 +1,7 @@
 #include "check/member_listing.h"
 
 #include "check/reporting.h"
+#include "cycle/archive_content.h"
 #include "cycle/archive_kinds.h"
 #include "def/def_reader.h"
 #include "def/section_selection.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-int fail(const std::string& text) {
+int give_up(const std::string& text) {
   console_write_error("morvide-check: " + text + "\n");
   return 2;
 }
@@ -28,8 +29,11 @@ int list_members(const std::string& program, const std::string& archive,
     FatalError error = prepare_run(state, {program, archive, def_argument});
     close_def_file(state.def_file);
     if (error != FatalError::none)
-      return fail(fatal_error_english(error));
+      return give_up(state.fatal_cause);
   }
+  std::string mismatch = archive_mismatch(state.archive_path, state.archive_kinds);
+  if (!mismatch.empty())
+    console_write_error("morvide-check: warning: " + mismatch + "\n");
   if (!state.archive_kinds.any()) {
     std::string extensions;
     for (const ArchiveKindRule& rule : archive_kind_rules)
@@ -41,15 +45,15 @@ int list_members(const std::string& program, const std::string& archive,
   // A lister that cannot open the archive writes no members: say so instead of listing none.
   std::string failure = file_read_failure(state.archive_path);
   if (!failure.empty())
-    return fail("the archive " + quoted(archive) + " cannot be opened (" + failure + ")");
+    return give_up("the archive " + quoted(archive) + " cannot be opened (" + failure + ")");
 
   TemporaryListing listing;
   if (lists_into_file(state.archive_kinds) && !start_temporary_listing(listing, state))
-    return fail("no temporary directory can be made for the listing file");
+    return give_up("no temporary directory can be made for the listing file");
   FatalError error = build_member_list(state);
   end_temporary_listing(listing);
   if (error != FatalError::none)
-    return fail("the listing file cannot be read: the lister " + quoted(state.archiver) +
+    return give_up("the listing file cannot be read: the lister " + quoted(state.archiver) +
                 " did not write it");
 
   std::string names;

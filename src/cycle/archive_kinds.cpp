@@ -1,11 +1,31 @@
 #include "cycle/archive_kinds.h"
 
+namespace {
+
+bool shows_lzh_signature(const std::string& start, const std::string&) {
+  return begins_with_lzh_header(start);
+}
+
+// A local header, an empty archive's end record or a spanned archive's marker at the
+// start, or the end record near the end (an archive behind other data, as in a
+// self-extracting program).
+bool shows_zip_signature(const std::string& start, const std::string& end) {
+  for (const char* record : {"PK\x03\x04", "PK\x05\x06", "PK\x07\x08"}) {
+    if (start.starts_with(record))
+      return true;
+  }
+  return end.find("PK\x05\x06") != std::string::npos;
+}
+
+} // namespace
+
 constexpr std::array<ArchiveKindRule, archive_kind_count> archive_kind_rules = {{
     {ArchiveKind::lzh, "LZH", "an LZH archive", ".lzh", MemberSource::lzh_headers, "its headers",
-     "lzharc", "LZHARC", "lha.exe", "lha", nullptr, nullptr, "/lzhstart", "/lzhend"},
+     "lzharc", "LZHARC", "lha.exe", "lha", nullptr, nullptr, "/lzhstart", "/lzhend",
+     shows_lzh_signature, "an LZH member header"},
     {ArchiveKind::zip, "ZIP", "a ZIP archive", ".zip", MemberSource::listing_file,
      "the lister's listing", "ziparc", "ZIPARC", "unzip.exe", "unzip", "lha e", " -d ", "/zipstart",
-     "/zipend"},
+     "/zipend", shows_zip_signature, "a ZIP record"},
 }};
 
 // archive_kind_rule looks a kind up by its place.
@@ -37,6 +57,10 @@ ArchiveKinds archive_kinds_named(const std::string& lower_path) {
   for (const ArchiveKindRule& rule : archive_kind_rules)
     kinds.set(rule.kind, lower_path.find(rule.extension) != std::string::npos);
   return kinds;
+}
+
+bool begins_with_lzh_header(const std::string& start) {
+  return start.size() >= 7 && start[2] == '-' && start[3] == 'l' && start[6] == '-';
 }
 
 bool lists_into_file(const ArchiveKinds& kinds) {

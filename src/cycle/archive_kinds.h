@@ -36,6 +36,10 @@ struct ArchiveKindRule {
   const char* destination_option;
   const char* block_start; // "/lzhstart": lines up to `block_end` apply to this kind alone
   const char* block_end;
+  // Whether a file's first bytes and its last ones (up to 64 KiB and 22 bytes) show the
+  // kind's signature, whatever the file is named.
+  bool (*shows_signature)(const std::string& start, const std::string& end);
+  const char* signature_text; // "an LZH member header", as a warning names it
 };
 
 // In the order a run applies them: for a path that names both kinds, the LZH archiver
@@ -64,6 +68,10 @@ ArchiveKinds archive_kinds_named(const std::string& lower_path);
 
 // True when a kind the path names has its members listed into a listing file.
 bool lists_into_file(const ArchiveKinds& kinds);
+
+// True when the bytes begin with an LZH member header: a method such as "-lh5-" at
+// offset 2.
+bool begins_with_lzh_header(const std::string& start);
 
 // The kind whose member list stands for the path: the last kind of the table it names.
 // False when it names none.

@@ -4,6 +4,7 @@
 
 #include "archive/lzh_walker.h"
 #include "archive/zip_lister.h"
+#include "cycle/archive_content.h"
 #include "cycle/archive_kinds.h"
 #include "def/batch_writer.h"
 #include "def/condition.h"
@@ -211,6 +212,8 @@ SectionChoice process_sections(RunState& state) {
       choice.archive_failure = "the archive " + shown_name(state.archive_path) +
                                " cannot be opened (" + reason + "): the run counts no members";
   }
+  if (choice.archive_failure.empty())
+    choice.archive_mismatch = archive_mismatch(state.archive_path, state.archive_kinds);
   if (choice.error != FatalError::none)
     return choice;
 

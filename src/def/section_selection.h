@@ -23,6 +23,9 @@ struct SectionChoice {
   // When the member list was built from an archive that cannot be opened (the run goes on
   // with 0 members): a sentence naming the archive and the reason. Empty otherwise.
   std::string archive_failure;
+  // When the member list was built from a file whose content contradicts its name (a ZIP
+  // archive named .lzh): a sentence saying what it looks like. Empty otherwise.
+  std::string archive_mismatch;
 };
 
 // Reads the DEF body from the line after the closing line and writes the first section

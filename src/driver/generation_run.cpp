@@ -73,8 +73,10 @@ FatalError generate(RunState& state, const std::string& def_argument, Generation
   record.sections_processed = true;
   end_temporary_listing(listing);
   const SectionChoice& choice = record.choice;
-  if (!choice.archive_failure.empty())
-    warn(mode, record, choice.archive_failure);
+  for (const std::string& warning : {choice.archive_failure, choice.archive_mismatch}) {
+    if (!warning.empty())
+      warn(mode, record, warning);
+  }
   if (choice.error != FatalError::none)
     return abandon(state, mode, choice.error);
   // No section chosen: there is nothing to hand over.

@@ -335,6 +335,32 @@ TEST_F(AdapterTest, UnzipListingOfAnEmptyOrMissingArchiveHasNoMembers) {
   }
 }
 
+// A file of the other format, of none, or no file at all: one line on stderr, a failing
+// exit code and no empty listing around it.
+TEST_F(AdapterTest, AFileNotOfTheirFormatGetsOneLineAndNoListing) {
+  write_file(work + "/zipped.zip", zip_archive({{"ONE.TXT", "1"}}));
+  write_file(work + "/packed.lzh", lzh_archive({{"ONE.TXT", "1", 1}}));
+  write_file(work + "/plain.txt", "some text\n");
+  const struct {
+    const char* line;
+    const char* err;
+  } cases[] = {
+      {"lha l zipped.zip", "lha: zipped.zip is not an LZH archive\n"},
+      {"lha x zipped.zip out\\", "lha: zipped.zip is not an LZH archive\n"},
+      {"lha v plain.txt", "lha: plain.txt is not an LZH archive\n"},
+      {"lha l missing.lzh", "lha: cannot open missing.lzh\n"},
+      {"unzip -l packed.lzh", "unzip: packed.lzh is not a ZIP archive\n"},
+      {"unzip -v plain.txt", "unzip: plain.txt is not a ZIP archive\n"},
+      {"unzip -l missing.zip", "unzip: cannot find or open missing.zip\n"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult result = run_command({c.line});
+    EXPECT_EQ(result.out, "") << c.line;
+    EXPECT_EQ(result.err, c.err) << c.line;
+    EXPECT_NE(result.exit_code, 0) << c.line;
+  }
+}
+
 TEST_F(AdapterTest, UnzipListingShowsTheStoredBytes) {
   // A name made on MS-DOS in Shift-JIS, one flagged UTF-8, and names holding the bytes
   // that end or cut a line for the listing's reader: those become 0x7F, every member

@@ -156,7 +156,9 @@ TEST(Members, DefFileThatEndsTheRun) {
   write_file(w.def, "*exe\n");
   ProcessResult result = w.run({"--members", "game.lzh", "a.def"});
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, "morvide-check: the DEF file's format is invalid\n");
+  // The run's own cause.
+  EXPECT_EQ(result.err, "morvide-check: 'a.def' ends with its extension lines on line 1: the "
+                        "empty line after them and the sections must follow\n");
 }
 
 TEST(Usage, WrongArgumentsGiveTheUsage) {

@@ -33,7 +33,8 @@ TEST_F(ProgramTest, PlantedFilesNeverShadowTheAdapters) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
   }
   ProcessResult result = run_command({"unzip.exe -l game.lzh"}); // not a ZIP: unzip says so
-  EXPECT_NE(result.out.find("--------- ---------- ----- ----"), std::string::npos);
+  EXPECT_NE((result.out + result.err).find("game.lzh is not a ZIP archive"), std::string::npos)
+      << result.out << result.err;
   EXPECT_FALSE(path_exists(record));
 }
 
