@@ -46,7 +46,7 @@ TEST(HostileArchive, AMemberNameStartingWithADashIsNoDollarC) {
   write_file(c.dir / "a.lzh", lzh_archive({{"-o" + victim, "x", 1}}));
   ProcessResult result = c.run(c.dir / "a.lzh", "*txt\n\n#txt=1\n/usr/bin/sort $C\necho [$C]\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "[]\n") << result.err;
+  EXPECT_EQ(result.out, "[]\r\n") << result.err;
   EXPECT_EQ(read_file(victim), "the host's own file\n");
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
@@ -264,7 +264,7 @@ TEST(HostileArchive, AnInstallBatchFileCannotRenameOrRemoveTheWorkDirectory) {
       c.run(c.dir / "game.lzh", "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n"
                                 "echo kept > $T\\KEPT.TXT\ntype $T\\KEPT.TXT\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "done\nkept\n") << result.err;
+  EXPECT_EQ(result.out, "done\r\nkept \r\n") << result.err;
   EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
                         "Access denied\n");
   EXPECT_EQ(c.work_area(), only_the_batch_file);

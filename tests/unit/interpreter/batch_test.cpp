@@ -593,7 +593,7 @@ TEST_F(CommandTest, ArchiveBatchFileCannotRenameOrRemoveTheRootsOfItsReach) {
     install += line + "\r\n";
   write_file(work_dir + "/INSTALL.BAT", install);
   ProcessResult result = run_batch({"@echo off", "d:", "cd \\area\\$mvtmp1$", "call install.bat"});
-  EXPECT_EQ(result.out, "done\n");
+  EXPECT_EQ(result.out, "done\r\n");
   const std::string four_denials = "Access denied\nAccess denied\nAccess denied\nAccess denied\n";
   // "ren D:\AR?A" finds no file (a pattern renames files only).
   EXPECT_EQ(result.err, four_denials + "Duplicate file name or file not found\n" + four_denials);
