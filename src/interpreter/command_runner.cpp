@@ -195,7 +195,11 @@ void run_simple_command(CommandState& state, const std::string& text, bool by_ca
   }
   if (!program.found) {
     print_message("Bad command or file name");
-    state.errorlevel = 1;
+    print_message("mvcommand: " + shown_name(command.name) + ": not found");
+    // Nothing ran, so inside a batch file ERRORLEVEL stays as it was (an installer tests it
+    // after an optional program); the caller of a line of its own learns of the failure.
+    if (state.batches.empty())
+      state.errorlevel = 1;
     return;
   }
   run_program(state, program, command, by_call);

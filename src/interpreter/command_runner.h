@@ -1,7 +1,8 @@
 #pragma once
 // Running command lines: pipes, redirections, built-ins, batch files and host programs.
-// ERRORLEVEL changes only when a program ran (its exit code) or could not be found or
-// started (1); built-ins, failed or not, leave it as it was.
+// ERRORLEVEL changes when a program ran (its exit code) or could not be started (1), and
+// when a line outside any batch file names nothing that can be found (1). A name that finds
+// nothing inside a batch file leaves it as it was, as do the built-ins, failed or not.
 #include <string>
 
 #include "interpreter/command_state.h"

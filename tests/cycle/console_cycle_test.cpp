@@ -85,6 +85,6 @@ TEST(Console, BufferedOutputKeepsItsOrderAroundMessagesAndPrograms) {
              "@echo off\r\necho one\r\nnosuchprogram\r\n/bin/echo two\r\necho three\r\n");
   std::vector<std::string> argv = {program_path("mvcommand"), "/C", "order.bat"};
   EXPECT_EQ(run_program_on_terminal(argv, a.env_with("C.UTF-8", nullptr), a.dir.path).out,
-            "one\nBad command or file name\ntwo\nthree\n");
+            "one\nBad command or file name\nmvcommand: nosuchprogram: not found\ntwo\nthree\n");
   EXPECT_EQ(run_program(argv, a.env_with("C", nullptr), a.dir.path).out, "one\r\ntwo\nthree\r\n");
 }

@@ -246,7 +246,7 @@ TEST(HostileArchive, WhatAnInstallBatchFileSetsStaysInTheDosEnvironment) {
   EXPECT_NE(result.out.find("\nCOPIED=from the archive\n"), std::string::npos) << result.out;
   // Neither planted program ran, and the loader was never asked for the archive's library.
   EXPECT_FALSE(path_exists(record)) << read_file(record);
-  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(result.err, "Bad command or file name\nmvcommand: tool: not found\n");
   EXPECT_EQ(c.work_area(), only_the_batch_file);
 }
 

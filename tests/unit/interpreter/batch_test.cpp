@@ -99,11 +99,12 @@ const BatchCase batch_cases[] = {
      {},
      "file\npattern\ndirectory\ngone\n",
      0},
-    {"IF ERRORLEVEL after a bad command",
-     {"@echo off", "if errorlevel 1 echo no", "nosuchcommand", "if errorlevel 1 echo level 1",
-      "if errorlevel 2 echo no", "if not errorlevel 2 echo below 2"},
+    {"a bad command leaves ERRORLEVEL as it was",
+     {"@echo off", "nosuchcommand", "if errorlevel 1 echo no", "find \"zz\" there.txt > nul",
+      "nosuchcommand", "if errorlevel 1 echo still 1", "if errorlevel 2 echo no",
+      "if not errorlevel 2 echo below 2"},
      {},
-     "level 1\nbelow 2\n",
+     "still 1\nbelow 2\n",
      1},
     {"GOTO forward and back, label case ignored",
      {"@echo off", "goto Start", "echo skipped", ":again", "echo again", "goto :END", ":START",
@@ -126,7 +127,7 @@ const BatchCase batch_cases[] = {
      {"@echo off", "nosuchprogram arg", "echo next"},
      {},
      "next\n",
-     1},
+     0},
     {"PAUSE and CLS without a terminal",
      {"@echo off", "pause", "cls", "echo after"},
      {},
@@ -174,8 +175,9 @@ const BatchCase batch_cases[] = {
     {"built-ins leave ERRORLEVEL as it was; a program's exit code sets it",
      {"@echo off", "del NONE.TXT", "if errorlevel 1 echo del", "copy none.txt x.txt > nul",
       "if errorlevel 1 echo copy", "cd \\nowhere", "if errorlevel 1 echo cd", "type none.txt",
-      "md sub", "if errorlevel 1 echo builtins", "nosuchprogram", "if errorlevel 1 echo not found",
-      "echo a > nul", "if errorlevel 1 echo still 1"},
+      "md sub", "if errorlevel 1 echo builtins", "find \"zz\" there.txt > nul",
+      "if errorlevel 1 echo not found", "nosuchprogram", "echo a > nul",
+      "if errorlevel 1 echo still 1"},
      {},
      "not found\nstill 1\n",
      1},
@@ -376,10 +378,11 @@ INSTANTIATE_TEST_SUITE_P(Batches, BatchTest, ::testing::ValuesIn(batch_cases),
                          [](const auto& info) { return case_name(info.param.title); });
 
 TEST_F(CommandTest, BadCommandMessageOnStandardError) {
+  // The MS-DOS message, then a line that names the command.
   ProcessResult result = run_batch({"@echo off", "nosuchprogram", "echo next"});
-  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(result.err, "Bad command or file name\nmvcommand: nosuchprogram: not found\n");
   EXPECT_EQ(result.out, dos_lines("next\n"));
-  EXPECT_NE(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, 0); // inside a batch file ERRORLEVEL stays as it was
 }
 
 TEST_F(CommandTest, HelpAndVersionOnlyAsTheFirstArgument) {
@@ -391,7 +394,8 @@ TEST_F(CommandTest, HelpAndVersionOnlyAsTheFirstArgument) {
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("mvcommand (MORVIDE) 1.01\n", 0), 0u) << version.out;
   // After /C it is a word of the command line: a program name that finds nothing.
-  EXPECT_EQ(run_command({"--help"}).err, "Bad command or file name\n");
+  EXPECT_EQ(run_command({"--help"}).err,
+            "Bad command or file name\nmvcommand: --help: not found\n");
 }
 
 TEST_F(CommandTest, CallRunsAnotherBatchFileAndComesBack) {
@@ -417,7 +421,7 @@ TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {
   EXPECT_EQ(read_file(work + "/" + name), "z \r\n");
   // In a UTF-8 line the same byte is a pipe.
   result = run_batch({"@echo off", "echo a|nosuchfilter"});
-  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(result.err, "Bad command or file name\nmvcommand: nosuchfilter: not found\n");
 }
 
 TEST_F(CommandTest, ShiftJisLineKeepsItsBytesThroughExpansion) {
@@ -520,7 +524,7 @@ TEST_F(CommandTest, PathHoldsDosDirectoriesAndHostLists) {
                                     "path c:\\tools", "hello b", "echo no"});
   EXPECT_EQ(result.out, dos_lines("PATH=/usr/bin:/bin\nPATH=C:\\TOOLS;/usr/bin:/bin\nPATH=" +
                                   c_root + "/tools:/usr/bin:/bin\nhello a\nNo Path\nhello b\n"));
-  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(result.err, "Bad command or file name\nmvcommand: hello: not found\n");
 }
 
 TEST_F(CommandTest, PathDirectoriesOfTheStartComeFirst) {

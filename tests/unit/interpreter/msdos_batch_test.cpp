@@ -59,6 +59,23 @@ const MsDosCase msdos_cases[] = {
      0,
      {},
      {{"F.TXT", "x \r\n"}}},
+    {"a program or batch file not found leaves ERRORLEVEL as it was and is named on stderr",
+     {"@echo off", "find \"zz\" there.txt > nul", "NOSUCH.EXE", "TPYE there.txt", "missing.bat",
+      "if errorlevel 1 echo still 1"},
+     "still 1\r\n",
+     1,
+     {},
+     {},
+     "Bad command or file name\nmvcommand: NOSUCH.EXE: not found\n"
+     "Bad command or file name\nmvcommand: TPYE: not found\n"
+     "Bad command or file name\nmvcommand: missing.bat: not found\n"},
+    {"a command not found after success leaves ERRORLEVEL 0",
+     {"@echo off", "TPYE there.txt"},
+     "",
+     0,
+     {},
+     {},
+     "Bad command or file name\nmvcommand: TPYE: not found\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),

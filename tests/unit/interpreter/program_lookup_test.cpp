@@ -65,7 +65,7 @@ TEST_F(ProgramTest, LookupOrderAndExtensions) {
   ProcessResult result = run_batch({"@echo off", "tool", "TOOL", "cwdonly", "sub\\PROG",
                                     "c:\\work\\sub\\prog.EXE", "game.exe", "local x"});
   EXPECT_EQ(result.out, dos_lines("local batch x\n"));
-  EXPECT_EQ(result.err, "Bad command or file name\n");
+  EXPECT_EQ(result.err, "Bad command or file name\nmvcommand: game.exe: not found\n");
   std::vector<std::string> lines = recorded_lines(record);
   std::vector<std::string> programs;
   for (size_t i = 0; i < lines.size(); i += 2)
