@@ -72,12 +72,14 @@ int run_if(CommandState& state, const CommandName& command) {
       print_message("Syntax error");
       return 1;
     }
-    holds = state.errorlevel >= level;
+    // ERRORLEVEL is a byte, and so is the number it is compared with: 256 is 0.
+    holds = (state.errorlevel & 0xFF) >= (level & 0xFF);
   } else if (equals_ignoring_case(word, "EXIST")) {
     holds = file_exists(without_quotes(next_word(text, position, false)));
   } else {
     skip_blanks(text, position);
-    if (text.compare(position, 2, "==") != 0) {
+    // An empty left side ("if %1==x" without %1) is a syntax error, as in MS-DOS.
+    if (word.empty() || text.compare(position, 2, "==") != 0) {
       print_message("Syntax error");
       return 1;
     }

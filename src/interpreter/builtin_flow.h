@@ -3,7 +3,8 @@
 #include "dos_command/command_line.h"
 #include "interpreter/command_state.h"
 
-// IF [NOT] ERRORLEVEL n COMMAND, IF [NOT] EXIST FILE COMMAND, IF [NOT] A==B COMMAND.
+// IF [NOT] ERRORLEVEL n COMMAND (ERRORLEVEL at least n, both taken as a byte), IF [NOT]
+// EXIST FILE COMMAND, IF [NOT] A==B COMMAND (A must not be empty).
 int run_if(CommandState& state, const CommandName& command);
 // GOTO LABEL: the batch file goes on after the line ":LABEL" (ASCII case ignored).
 int run_goto(CommandState& state, const CommandName& command);

@@ -76,6 +76,18 @@ const MsDosCase msdos_cases[] = {
      {},
      {},
      "Bad command or file name\nmvcommand: TPYE: not found\n"},
+    {"IF ERRORLEVEL compares in a byte: 256 is 0, 257 is 1",
+     {"@echo off", "find \"zz\" there.txt > nul", "if errorlevel 256 echo 256",
+      "if errorlevel 257 echo 257", "if errorlevel 258 echo 258"},
+     "256\r\n257\r\n",
+     1},
+    {"IF with an empty left side is a syntax error",
+     {"@echo off", "if %1==x echo no", "if not %1==x echo no", "if \"%1\"==\"\" echo empty"},
+     "empty\r\n",
+     0,
+     {},
+     {},
+     "Syntax error\nSyntax error\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
