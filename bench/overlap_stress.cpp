@@ -67,10 +67,12 @@ struct Tally {
   int other_failure = 0;
 };
 
-// Judges one cycle's output against what its own lines print.
+// Judges one cycle's output against what its own lines print: into a file, the built-ins
+// end their lines with CR LF, and ECHO keeps the blank before a redirection.
 void judge(const std::string& out, int cycle, int exit_code, Tally& tally) {
   const std::string own = "cycle " + std::to_string(cycle) + " ";
-  const std::string expected = own + "begin\nmark " + std::to_string(cycle) + "\n" + own + "end\n";
+  const std::string expected =
+      own + "begin\r\nmark " + std::to_string(cycle) + " \r\n" + own + "end\r\n";
   if (exit_code == 0 && out == expected) {
     ++tally.clean;
     return;
