@@ -9,6 +9,7 @@
 #include "dos_command/interpreter_output.h"
 #include "interpreter/batch_expansion.h"
 #include "interpreter/command_runner.h"
+#include "interpreter/prompt.h"
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -30,8 +31,9 @@ void run_batch_line(CommandState& state, std::string line) {
     text = without_leading_blanks(text.substr(1));
   std::string expanded =
       expand_batch_line(text, state.batches.back().arguments, state.dos_environment);
+  // As MS-DOS shows a line it runs: a blank line, the prompt, the line.
   if (state.echo_on && !hidden && !trim_blanks(expanded).empty())
-    print_lines(expanded + "\n");
+    print_lines("\n" + prompt_text(state.dos_environment) + expanded + "\n");
   run_command_line(state, expanded);
 }
 

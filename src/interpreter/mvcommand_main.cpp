@@ -8,6 +8,7 @@
 #include "interpreter/builtin_directories.h"
 #include "interpreter/command_runner.h"
 #include "interpreter/command_state.h"
+#include "interpreter/prompt.h"
 #include "morvide_config.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
@@ -76,7 +77,7 @@ void run_standard_input(CommandState& state) {
   std::string line;
   while (!state.exit_requested) {
     if (prompt)
-      print_lines(shown_name(full_current_directory()) + ">");
+      print_lines(prompt_text(state.dos_environment));
     if (!read_standard_input_line(line))
       break;
     run_command_line(state, line);

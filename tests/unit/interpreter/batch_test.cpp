@@ -53,7 +53,7 @@ const BatchCase batch_cases[] = {
     {"echo on shows each line, not '@' lines, empty lines or labels",
      {"echo a", "@echo b", "", ":label", "rem quiet"},
      {},
-     "echo a\na\nb\nrem quiet\n",
+     "\nC:\\work>echo a\na\nb\n\nC:\\work>rem quiet\n",
      0},
     {"ECHO forms",
      {"@echo off", "echo", "ECHO.", "echo  two blanks", "Echo On", "@echo"},
@@ -184,7 +184,7 @@ const BatchCase batch_cases[] = {
     {"CALL gives the caller its echo state back",
      {"@echo off", "call s.bat", "echo x"},
      {},
-     "echo in s\nin s\nx\n",
+     "\nC:\\work>echo in s\nin s\nx\n",
      0,
      {{"S.BAT", "echo on\r\necho in s\r\n"}}},
     {"',' ';' and '=' separate parameters; quotes group one",
@@ -409,7 +409,7 @@ TEST_F(CommandTest, CallRunsAnotherBatchFileAndComesBack) {
 TEST_F(CommandTest, EchoStateComesBackAfterCall) {
   write_file(work + "/QUIET.BAT", "@echo off\r\necho hidden\r\n");
   ProcessResult result = run_batch({"call quiet", "@echo shown"});
-  EXPECT_EQ(result.out, dos_lines("call quiet\nhidden\nshown\n")) << result.err;
+  EXPECT_EQ(result.out, dos_lines("\nC:\\work>call quiet\nhidden\nshown\n")) << result.err;
 }
 
 TEST_F(CommandTest, ShiftJisSecondBytePipeIsNoPipe) {

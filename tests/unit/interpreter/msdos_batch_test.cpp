@@ -88,6 +88,13 @@ const MsDosCase msdos_cases[] = {
      {},
      {},
      "Syntax error\nSyntax error\n"},
+    {"with ECHO ON each command is shown after a blank line and the prompt",
+     {"echo on", "echo hi", "cd sub", "echo there > nul", "prompt $n$g", "ver > nul", "@echo off",
+      "echo quiet"},
+     "\r\nC:\\work>echo on\r\n\r\nC:\\work>echo hi\r\nhi\r\n\r\nC:\\work>cd sub\r\n"
+     "\r\nC:\\work\\Sub>echo there > nul\r\n\r\nC:\\work\\Sub>prompt $n$g\r\n\r\nC>ver > nul\r\n"
+     "quiet\r\n",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
