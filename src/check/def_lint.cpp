@@ -1,19 +1,48 @@
 #include "check/def_lint.h"
 
 #include "check/reporting.h"
+#include "platform/path_text.h"
 
 namespace {
 
-// A line of more than 99 characters (its line end included) arrives in pieces.
+// A line of more than 99 bytes (its line end included) arrives in pieces; a cut that falls
+// inside a character leaves half of it on each side.
 void lint_long_lines(const DefLayout& layout, Findings& findings) {
   const std::vector<DefPiece>& pieces = layout.pieces;
-  for (size_t i = 1; i < pieces.size(); ++i) {
-    if (pieces[i].line_number == pieces[i - 1].line_number &&
-        (i < 2 || pieces[i - 2].line_number != pieces[i].line_number))
-      warn(findings, pieces[i].line_number,
-           "line is longer than 99 characters with its line end: the run reads it in pieces of "
-           "99 characters, each a line of its own");
+  for (size_t first = 0, next = 0; first < pieces.size(); first = next) {
+    // The pieces of one physical line, and the line whole.
+    std::string line = pieces[first].text;
+    for (next = first + 1;
+         next < pieces.size() && pieces[next].line_number == pieces[first].line_number; ++next)
+      line += pieces[next].text;
+    if (next == first + 1)
+      continue;
+    const int line_number = pieces[first].line_number;
+    warn(findings, line_number,
+         "line is longer than 99 bytes with its line end: the run reads it in pieces of 99 "
+         "bytes, each a line of its own");
+    const bool utf8 = is_valid_utf8(line);
+    size_t cut = 0;
+    for (size_t i = first; i + 1 < next; ++i) {
+      cut += pieces[i].text.size();
+      bool inside = utf8 ? (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80
+                         : is_sjis_lead_at(line, cut - 1);
+      if (inside)
+        warn(findings, line_number,
+             "the cut after byte " + std::to_string(cut) + " falls inside a " +
+                 (utf8 ? "UTF-8" : "Shift-JIS") +
+                 " character: the piece after it, a line of its own, begins with the rest of "
+                 "that character");
+    }
   }
+}
+
+// Some editors save a byte order mark before the first line; the run skips it.
+void note_byte_order_mark(const DefLayout& layout, Findings& findings) {
+  if (layout.state.def_file.had_byte_order_mark)
+    add_finding(findings, {1, Severity::note,
+                           "the file begins with a UTF-8 byte order mark (EF BB BF), which the run "
+                           "skips: those bytes are no text of the file"});
 }
 
 // The run removes the last character of a body line, which is a text character when the
@@ -38,6 +67,7 @@ Findings lint_def(const DefLayout& layout) {
   lint_header(layout, findings);
   lint_sections(layout, findings);
   lint_commands(layout, findings);
+  note_byte_order_mark(layout, findings);
   lint_long_lines(layout, findings);
   lint_last_line_end(layout, findings);
   return findings;

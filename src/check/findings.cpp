@@ -4,8 +4,24 @@
 
 #include "check/reporting.h"
 
+namespace {
+
+std::string severity_name(Severity severity) {
+  switch (severity) {
+  case Severity::note:
+    return "note";
+  case Severity::warning:
+    return "warning";
+  case Severity::error:
+    break;
+  }
+  return "error";
+}
+
+} // namespace
+
 void add_finding(Findings& findings, const Finding& finding) {
-  std::string key = (finding.severity == Severity::error ? "e" : "w") + finding.text;
+  std::string key = severity_name(finding.severity) + finding.text;
   auto [found, inserted] = findings.index.try_emplace(key, findings.list.size());
   if (inserted) {
     findings.list.push_back(finding);
@@ -28,7 +44,7 @@ std::string format_findings(const std::string& def_argument, const Findings& fin
   std::string text;
   for (const Finding& finding : ordered) {
     text += shown_text(def_argument) + ":" + std::to_string(finding.line_number) + ": ";
-    text += finding.severity == Severity::error ? "error: " : "warning: ";
+    text += severity_name(finding.severity) + ": ";
     text += finding.text;
     if (finding.more_lines > 0)
       text += " (found on " + std::to_string(finding.more_lines) + " more line" +
@@ -41,7 +57,9 @@ std::string format_findings(const std::string& def_argument, const Findings& fin
 
 int findings_exit_code(const Findings& findings) {
   int code = 0;
-  for (const Finding& finding : findings.list)
-    code = std::max(code, finding.severity == Severity::error ? 2 : 1);
+  for (const Finding& finding : findings.list) {
+    if (finding.severity != Severity::note)
+      code = std::max(code, finding.severity == Severity::error ? 2 : 1);
+  }
   return code;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // What the lint found, in the form that editors and build tools parse:
-// "DEF:LINE: error: TEXT" and "DEF:LINE: warning: TEXT".
+// "DEF:LINE: error: TEXT", "DEF:LINE: warning: TEXT" and "DEF:LINE: note: TEXT".
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 // An error: the run ends with a fatal error when it meets this. A warning: the file does
-// not do what it appears to say.
-enum class Severity { warning, error };
+// not do what it appears to say. A note: information that changes nothing of the run.
+enum class Severity { note, warning, error };
 
 struct Finding {
   int line_number = 0; // the physical line where the line or piece starts
@@ -33,5 +33,5 @@ void warn(Findings& findings, int line_number, const std::string& text);
 // how many more lines it was found.
 std::string format_findings(const std::string& def_argument, const Findings& findings);
 
-// 0 without findings, 1 with warnings only, 2 with an error.
+// 0 without findings or with notes only, 1 with warnings, 2 with an error.
 int findings_exit_code(const Findings& findings);

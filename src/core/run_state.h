@@ -75,10 +75,11 @@ struct BatchSink {
   std::string memory;
 };
 
-// The DEF file as the core reads it: pieces of at most 99 characters, each with the
+// The DEF file as the core reads it: pieces of at most 99 bytes, each with the
 // physical line number where it starts.
 struct DefReader {
   TextReader text;
+  bool had_byte_order_mark = false; // the file began with UTF-8's, which was skipped
 };
 
 // Where the work area came from.

@@ -7,7 +7,12 @@ constexpr size_t def_piece_length = 99;
 } // namespace
 
 bool open_def_file(DefReader& reader, const std::string& dos_path) {
-  return open_text_reader(reader.text, dos_path);
+  if (!open_text_reader(reader.text, dos_path))
+    return false;
+  // Some editors save UTF-8 with a byte order mark; those bytes are no Shift-JIS text and
+  // would stand before the first line's first character.
+  reader.had_byte_order_mark = skip_text_prefix(reader.text, "\xEF\xBB\xBF");
+  return true;
 }
 
 bool read_def_line(DefReader& reader, std::string& line) {

@@ -48,6 +48,16 @@ bool fill_text_buffer(TextReader& reader) {
 
 } // namespace
 
+bool skip_text_prefix(TextReader& reader, const std::string& prefix) {
+  if (!reader.file.is_open() || reader.ended || !fill_text_buffer(reader) ||
+      reader.buffer_used - reader.buffer_pos < prefix.size() ||
+      prefix.compare(0, prefix.size(), reader.buffer.data() + reader.buffer_pos, prefix.size()) !=
+          0)
+    return false;
+  reader.buffer_pos += prefix.size();
+  return true;
+}
+
 bool read_text_piece(TextReader& reader, std::string& text, size_t max_length) {
   if (!reader.file.is_open() || reader.ended || max_length == 0 || !fill_text_buffer(reader))
     return false;

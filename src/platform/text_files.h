@@ -24,6 +24,10 @@ bool open_text_reader(TextReader& reader, const std::string& dos_path);
 // at the end of the file (the text is then left unchanged).
 bool read_text_piece(TextReader& reader, std::string& text, size_t max_length = 99);
 
+// Passes over `prefix` when the unread text begins with it (a byte order mark at the
+// start of a file); true then.
+bool skip_text_prefix(TextReader& reader, const std::string& prefix);
+
 // Reads the next whole line, its LF included when it has one. False at the end.
 bool read_text_line(TextReader& reader, std::string& text);
 

@@ -21,6 +21,13 @@ struct LintCase {
 
 const std::string long_command = "echo " + std::string(120, 'x') + "\n";
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i)
+    all += text;
+  return all;
+}
+
 const std::vector<LintCase> lint_cases = {
     {"FormatErrorBeforeAnyExtensionLine",
      "tmp=c:\\work\n; only comments here\n",
@@ -167,9 +174,22 @@ const std::vector<LintCase> lint_cases = {
      {{5, "warning",
        "this section can never be chosen: the head \"#***\" on line 3 always "
        "holds before it"}}},
-    {"LineLongerThan99Characters",
+    {"LineLongerThan99Bytes",
      "*exe\n\n#***\n" + long_command,
-     {{4, "warning", "line is longer than 99 characters"}}},
+     {{4, "warning", "line is longer than 99 bytes"}}},
+    // 50 Shift-JIS characters after six bytes: the cut after byte 99 splits the 47th.
+    {"CutInsideAShiftJisCharacter",
+     "*exe\n\n#***\necho  " + repeated("\x82\xa0", 50) + "\n",
+     {{4, "warning", "line is longer than 99 bytes"},
+      {4, "warning", "the cut after byte 99 falls inside a Shift-JIS character"}}},
+    // Three bytes a character after five: the cut after byte 99 splits the 32nd.
+    {"CutInsideAUtf8Character",
+     "*exe\n\n#***\necho " + repeated("\xe3\x81\x82", 40) + "\n",
+     {{4, "warning", "line is longer than 99 bytes"},
+      {4, "warning", "the cut after byte 99 falls inside a UTF-8 character"}}},
+    {"CutBetweenTwoCharacters",
+     "*exe\n\n#***\necho " + repeated("\x82\xa0", 50) + "\n",
+     {{4, "warning", "line is longer than 99 bytes"}}},
     {"SectionHeadInTheHeader",
      "#exe=1\n*exe\n\n#***\n",
      {{1, "warning", "section head in the header is ignored"}}},
@@ -206,6 +226,22 @@ INSTANTIATE_TEST_SUITE_P(Findings, Lint, testing::ValuesIn(lint_cases),
                          [](const testing::TestParamInfo<LintCase>& info) {
                            return info.param.name;
                          });
+
+// A byte order mark before the first line, as some editors save UTF-8: the run reads the
+// file without it, and the lint says so as a note only.
+TEST(LintNote, AByteOrderMarkIsSkippedAndNoted) {
+  CheckWorkspace w;
+  write_file(w.def, "\xEF\xBB\xBF*txt\n\n#***\necho read\n");
+  ProcessResult result = w.run({"a.def"});
+  EXPECT_EQ(result.out, "a.def:1: note: the file begins with a UTF-8 byte order mark (EF BB BF), "
+                        "which the run skips: those bytes are no text of the file\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EnvChanges env = w.env();
+  env["COMSPEC"] = test_tool_path("record_args");
+  ProcessResult run = run_program({program_path("morvide"), "game.lzh", "a.def"}, env, w.dir.path);
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(read_file(w.tmp + "/$mvtmp1$.bat").find("\r\necho read\r\n"), std::string::npos);
+}
 
 // The example DEF file of the format's description, which uses every kind of line well.
 TEST(LintClean, WellFormedFileHasNoFindings) {
