@@ -8,6 +8,7 @@
 
 #include "adapters/lha_command.h"
 #include "adapters/lzh_members.h"
+#include "adapters/member_output.h"
 #include "adapters/member_path.h"
 #include "adapters/member_writer.h"
 #include "cycle/archive_kinds.h"
@@ -87,7 +88,8 @@ int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
   return 0;
 }
 
-// "t" checks each selected file member's data, "p" writes it to standard output.
+// "t" checks each selected file member's data, "p" writes it to standard output as it is
+// decoded.
 int pass_members(const LhaCommand& command, LzhArchiveStatus& status) {
   const bool prints = command.command == 'p';
   int exit_code = 0;
@@ -95,20 +97,23 @@ int pass_members(const LhaCommand& command, LzhArchiveStatus& status) {
       command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
         if (!lha_command_selects(command, member.name) || member.kind != MemberKind::file)
           return;
-        std::string data;
+        MemberPrinter printer;
         std::string reason;
-        if (!produce(
-                [&](const char* bytes, size_t count) {
-                  if (prints)
-                    data.append(bytes, count);
-                  return true;
-                },
-                reason)) {
+        bool passed = produce(
+            [&](const char* bytes, size_t count) {
+              if (prints)
+                print_member_data(printer, bytes, count);
+              return true;
+            },
+            reason);
+        finish_member_data(printer);
+        if (!passed) {
           print_message("lha: " + shown_name(member.name) + ": " + reason);
           exit_code = 1;
           return;
         }
-        print_text(prints ? data : shown_name(member.name) + "  - Tested\n");
+        if (!prints)
+          print_text(shown_name(member.name) + "  - Tested\n");
       });
   return exit_code;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "adapters/member_output.h"
 #include "adapters/member_path.h"
 #include "adapters/member_patterns.h"
 #include "adapters/member_writer.h"
@@ -106,23 +107,28 @@ bool read_with_info_zip(zip_t* archive, zip_uint64_t index, const MemberSink& si
   if (source && !copied)
     zip_source_free(source);
   copied = copy && (copied ? zip_close(copy) == 0 : (zip_discard(copy), false));
-  std::string data;
+  bool taken = true;
   int exit_code = -1;
   if (copied) {
     HostProgramRun run;
     run.host_path = *unzip;
     run.arguments = {"unzip", "-p", copy_path, "M"};
-    run.captured_output = &data;
+    // Written as Info-ZIP decodes it; its check of the CRC comes at the end, and a member
+    // that fails it is removed by the writer.
+    run.output_sink = [&sink, &taken](const char* bytes, size_t count) {
+      taken = sink(bytes, count);
+      return taken;
+    };
     run.discard_errors = true;
     exit_code = run_host_program(run);
   }
   remove_temporary_directory(directory);
-  if (exit_code != 0) {
-    reason = copied ? "damaged or of an unknown method" : "cannot be copied for its method";
+  if (!taken) {
+    reason = "not written whole";
     return false;
   }
-  if (!sink(data.data(), data.size())) {
-    reason = "not written whole";
+  if (exit_code != 0) {
+    reason = copied ? "damaged or of an unknown method" : "cannot be copied for its method";
     return false;
   }
   return true;
@@ -155,26 +161,25 @@ zip_t* open_archive(const std::string& dos_path, const std::string& host_path, i
   return archive;
 }
 
-// "-p" writes a file member's data to standard output, "-t" only checks it.
+// "-p" writes a file member's data to standard output as it is decoded, "-t" only checks it.
 MemberOutcome pass_member(const UnzipCommand& command, const MemberToWrite& member,
                           const MemberProducer& produce) {
   if (member.kind != MemberKind::file || member_path(member.stored_name).is_directory)
     return MemberOutcome::kept;
-  std::string data;
+  MemberPrinter printer;
   std::string reason;
   bool read = produce(
       [&](const char* bytes, size_t count) {
         if (command.to_standard_output)
-          data.append(bytes, count);
+          print_member_data(printer, bytes, count);
         return true;
       },
       reason);
+  finish_member_data(printer);
   if (!read) {
     print_message("unzip: " + shown_name(member.stored_name) + ": " + reason);
     return MemberOutcome::failed;
   }
-  if (command.to_standard_output)
-    print_text(data);
   return MemberOutcome::written;
 }
 

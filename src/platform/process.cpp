@@ -130,6 +130,19 @@ bool wait_for_child_until(pid_t child, int seconds, int& status) {
   }
 }
 
+// Hands what the program writes to the sink until it ends or the sink wants no more.
+void pass_output(FileHandle& output, const OutputSink& sink) {
+  std::vector<char> piece(64 * 1024);
+  for (;;) {
+    ssize_t got = read(output.descriptor(), piece.data(), piece.size());
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0 || !sink(piece.data(), static_cast<size_t>(got)))
+      break;
+  }
+  output.close();
+}
+
 } // namespace
 
 int run_host_program(const HostProgramRun& run) {
@@ -140,13 +153,13 @@ int run_host_program(const HostProgramRun& run) {
   std::vector<std::string> environment = environment_with(run.added_environment);
   std::vector<char*> envp = pointers_to(environment);
   int output_pipe[2] = {-1, -1};
-  if (run.captured_output && pipe2(output_pipe, O_CLOEXEC) != 0)
+  if (run.output_sink && pipe2(output_pipe, O_CLOEXEC) != 0)
     return -1;
   FileHandle output_from_child(output_pipe[0]);
   FileHandle output_of_child(output_pipe[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (run.captured_output)
+  if (run.output_sink)
     posix_spawn_file_actions_adddup2(&actions, output_of_child.descriptor(), STDOUT_FILENO);
   if (run.discard_errors)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -165,8 +178,8 @@ int run_host_program(const HostProgramRun& run) {
   posix_spawn_file_actions_destroy(&actions);
   // The child holds its own copy of the pipe's writing end: reading ends when it exits.
   output_of_child.close();
-  if (run.captured_output && spawned == 0)
-    read_all(output_from_child, *run.captured_output);
+  if (run.output_sink && spawned == 0)
+    pass_output(output_from_child, run.output_sink);
   if (spawned != 0)
     return -1;
   struct sigaction ignore = {};

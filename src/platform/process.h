@@ -2,15 +2,23 @@
 // Host programs: started with an argument vector and waited for, never through a shell; a
 // command line carried out by the DOS command interpreter; this process replaced by
 // another program.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
+// Takes a piece of a program's standard output as it comes; false when it wants no more.
+using OutputSink = std::function<bool(const char* bytes, size_t count)>;
+
 struct HostProgramRun {
-  std::string host_path;                  // the program to start
-  std::vector<std::string> arguments;     // argv, the program-name argument first
-  std::string* captured_output = nullptr; // when set, standard output is collected here
-  bool discard_errors = false;            // standard error to the null device
-  std::string working_directory;          // when set, the program starts there
+  std::string host_path;              // the program to start
+  std::vector<std::string> arguments; // argv, the program-name argument first
+  // When set, standard output is handed here as it comes, in pieces of at most 64 KiB, so
+  // that nothing holds it whole; once the sink wants no more, the program's standard output
+  // is closed (its next write ends it).
+  OutputSink output_sink;
+  bool discard_errors = false;   // standard error to the null device
+  std::string working_directory; // when set, the program starts there
   std::string output_log; // when set: standard output and error into this new file, input from
                           // the null device
   std::vector<std::string> added_environment; // "NAME=value" entries for the program alone

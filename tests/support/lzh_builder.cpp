@@ -1,5 +1,6 @@
 #include "support/lzh_builder.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -38,14 +39,15 @@ std::string level_0_or_1(const LzhMember& member, const std::vector<LzhExtension
   header.push_back(0); // checksum, set below
   header += member.method;
   const size_t extended_size = member.level == 1 ? chain.size() - 2 : 0;
+  const std::string& original = member.unpacked.empty() ? member.data : member.unpacked;
   append_le32(header, static_cast<uint32_t>(member.data.size() + extended_size));
-  append_le32(header, static_cast<uint32_t>(member.data.size()));
+  append_le32(header, static_cast<uint32_t>(original.size()));
   append_le32(header, dos_time_stamp);
   header.push_back(attribute_archive);
   header.push_back(static_cast<char>(member.level));
   header.push_back(static_cast<char>(n));
   header += member.name;
-  append_le16(header, lzh_crc16(member.data));
+  append_le16(header, lzh_crc16(original));
   if (member.level == 1) {
     header.push_back(os);
     header += chain;
@@ -60,18 +62,19 @@ std::string level_0_or_1(const LzhMember& member, const std::vector<LzhExtension
 // Level 2 (16-bit sizes, the total header size in front) or 3 (32-bit sizes, the header
 // size at offset 24).
 std::string level_2_or_3(int level, const std::string& method, const std::string& data,
-                         const std::vector<LzhExtension>& extensions, char os) {
+                         const std::string& original, const std::vector<LzhExtension>& extensions,
+                         char os) {
   const int width = level == 2 ? 2 : 4;
   const std::string chain = extension_chain(extensions, width);
   std::string header;
   append_le16(header, level == 2 ? static_cast<uint16_t>(24 + chain.size()) : 4);
   header += method;
   append_le32(header, static_cast<uint32_t>(data.size()));
-  append_le32(header, static_cast<uint32_t>(data.size()));
+  append_le32(header, static_cast<uint32_t>(original.size()));
   append_le32(header, unix_time_stamp);
   header.push_back(attribute_archive);
   header.push_back(static_cast<char>(level));
-  append_le16(header, lzh_crc16(data));
+  append_le16(header, lzh_crc16(original));
   header.push_back(os);
   if (level == 3)
     append_le32(header, static_cast<uint32_t>(header.size() + 4 + chain.size()));
@@ -91,13 +94,20 @@ void append_le32(std::string& bytes, uint32_t value) {
 }
 
 uint16_t lzh_crc16(const std::string& bytes) {
+  // A table a byte: tests take the CRC of members of 100 MiB.
+  static const std::array<uint16_t, 256> table = [] {
+    std::array<uint16_t, 256> entries{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      unsigned crc = byte;
+      for (int bit = 0; bit < 8; ++bit)
+        crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+      entries[byte] = static_cast<uint16_t>(crc);
+    }
+    return entries;
+  }();
   uint16_t crc = 0;
-  for (char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int bit = 0; bit < 8; ++bit)
-      crc =
-          (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
-  }
+  for (char c : bytes)
+    crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF]);
   return crc;
 }
 
@@ -112,6 +122,7 @@ std::string lzh_header(const LzhMember& member) {
     throw std::invalid_argument("lzh_header: a level-2 name holds 252 bytes at most");
   // The file name, then the header CRC, computed over the header with its field 0.
   std::string header = level_2_or_3(2, member.method, member.data,
+                                    member.unpacked.empty() ? member.data : member.unpacked,
                                     {{0x01, member.name}, {0x00, std::string(2, '\0')}}, 'M');
   const uint16_t crc = lzh_crc16(header);
   const size_t crc_offset = member.name.size() + 30;
@@ -138,7 +149,7 @@ std::string lzh_extended_member(int level, const std::string& name,
                                 const std::string& data, char os, const std::string& method) {
   if (level == 1)
     return level_0_or_1({name, data, 1, method}, extensions, os) + data;
-  return level_2_or_3(level, method, data, extensions, os) + data;
+  return level_2_or_3(level, method, data, data, extensions, os) + data;
 }
 
 std::string lzh_unix_member(const std::string& name, const std::string& data, uint16_t mode,

@@ -13,6 +13,7 @@ struct LzhMember {
   std::string data;
   int level = 0;                // 0, 1 or 2
   std::string method = "-lh0-"; // five bytes; the data is stored as given
+  std::string unpacked = {};    // for compressed data: what it unpacks to (CRC, size)
 };
 
 // Level 0: header size, checksum, method, compressed and original size, DOS time stamp,

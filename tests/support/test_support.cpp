@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -205,9 +206,13 @@ pid_t spawn_child(const std::vector<std::string>& argv, const EnvChanges& env,
   return pid;
 }
 
-int wait_for_exit(pid_t pid) {
+// Waits for the child: its exit code and the peak resident memory of it and the children
+// it waited for (as the host adds them up for the one waited for).
+int wait_for_exit(pid_t pid, long& peak_resident_kib) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  peak_resident_kib = usage.ru_maxrss;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -233,7 +238,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
   close(out_pipe[0]);
   close(err_pipe[0]);
   result.err = err_text;
-  result.exit_code = wait_for_exit(pid);
+  result.exit_code = wait_for_exit(pid, result.peak_resident_kib);
   return result;
 }
 
@@ -263,7 +268,7 @@ ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, cons
       if (got > 0)
         result.out.append(chunk, static_cast<size_t>(got));
     }
-    result.exit_code = wait_for_exit(pid);
+    result.exit_code = wait_for_exit(pid, result.peak_resident_kib);
   }
   close(master);
   return result;

@@ -661,4 +661,29 @@ TEST_F(AdapterTest, UnzipHandsAMethodLibzipCannotReadToInfoZip) {
   EXPECT_EQ(files_below(work + "/again"), std::vector<std::string>{"NEW.TXT"});
 }
 
+TEST_F(AdapterTest, MembersStreamInBoundedMemory) {
+  // Members of 100 MiB, from a 99-byte LZH and a ZIP of 900 KB, printed and unpacked (the
+  // Deflate64 one through Info-ZIP): each run holds far less than the member.
+  constexpr uint64_t size = 100 << 20;
+  for (const char* form : {"lzh", "zip", "zip64"})
+    ASSERT_EQ(run_program(
+                  {test_tool_path("make_bomb"), form, std::to_string(size), work + "/big." + form})
+                  .exit_code,
+              0);
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {"lha p big.lzh > big.out", "big.out"},      {"lha x big.lzh out\\", "out/BIG.TXT"},
+      {"unzip -p big.zip > big.out", "big.out"},   {"unzip -q big.zip -d out", "out/BIG.TXT"},
+      {"unzip -p big.zip64 > big.out", "big.out"}, {"unzip -q big.zip64 -d out", "out/BIG.TXT"}};
+  for (const auto& [command, written] : runs) {
+    ProcessResult result = run_command({command});
+    EXPECT_EQ(result.exit_code, 0) << command << "\n" << result.err;
+    EXPECT_EQ(size_of(work + "/" + written), size) << command;
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own shadow and quarantine are not the program's
+    EXPECT_LT(result.peak_resident_kib, 64 * 1024) << command;
+#endif
+    std::filesystem::remove_all(work + "/out");
+    std::filesystem::remove(work + "/big.out");
+  }
+}
+
 } // namespace

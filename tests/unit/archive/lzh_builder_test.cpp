@@ -8,8 +8,10 @@
 
 #include "archive/lzh_walker.h"
 #include "core/run_state.h"
+#include "support/bomb_builder.h"
 #include "support/lzh_builder.h"
 #include "support/test_support.h"
+#include "support/zip_builder.h"
 
 namespace {
 
@@ -65,6 +67,32 @@ TEST(LzhBuilder, FullReaderFindsAnArchiveBehind128Bytes) {
   ProcessResult list = run_program({"/usr/bin/lhasa", "l", "behind.lzh"}, {}, dir.path);
   ASSERT_EQ(list.exit_code, 0) << list.err;
   EXPECT_NE(list.out.find("5 files"), std::string::npos) << list.out;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BombBuilder, DebiansReadersUnpackTheWholeCount) {
+  // Sizes about the block and match boundaries: one literal, then matches of 256 (LZH) and
+  // 257 bytes (deflate), and what is left over.
+  TempDir dir;
+  for (uint64_t count : {1, 2, 3, 258, 259, 260, 16777000}) {
+    const std::string unpacked(count, 'A');
+    write_file(dir / "bomb.lzh",
+               lzh_archive({{"bomb.txt", lh5_repeated_byte('A', count), 2, "-lh5-", unpacked}}));
+    ProcessResult lzh = run_program({"/usr/bin/lhasa", "p", "bomb.lzh"}, {}, dir.path);
+    EXPECT_EQ(lzh.exit_code, 0) << count << lzh.err;
+    EXPECT_EQ(lzh.out.size() - lzh.out.find(unpacked), unpacked.size()) << count;
+    for (uint16_t method : {8, 9}) {
+      ZipMember member{"bomb.txt", deflate_repeated_byte('A', count), 0, method};
+      member.unpacked = unpacked;
+      write_file(dir / "bomb.zip", zip_archive({member}));
+      ProcessResult zip = run_program({"/usr/bin/unzip", "-p", "bomb.zip"}, {}, dir.path);
+      EXPECT_EQ(zip.exit_code, 0) << count << " " << method << zip.err;
+      EXPECT_TRUE(zip.out == unpacked) << count << " " << method;
+    }
+  }
 }
 
 } // namespace
