@@ -11,6 +11,7 @@
 #include "adapters/member_output.h"
 #include "adapters/member_path.h"
 #include "adapters/member_writer.h"
+#include "adapters/unpack_limit.h"
 #include "cycle/archive_kinds.h"
 #include "cycle/reach.h"
 #include "dos_command/dos_words.h"
@@ -68,7 +69,7 @@ int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
   status =
       for_each_lzh_member(command.archive, [&](const LzhMember& member, const MemberProducer&) {
         if (!lha_command_selects(command, member.name))
-          return;
+          return true;
         append_listing_line(listing, member, target);
         ++members;
         original += member.length;
@@ -77,6 +78,7 @@ int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
           print_text(listing);
           listing.clear();
         }
+        return true;
       });
   // An archive that could not be read as one gets its message alone, no empty listing.
   if (status == LzhArchiveStatus::not_found || status == LzhArchiveStatus::not_lzh)
@@ -89,56 +91,62 @@ int list_members(const LhaCommand& command, LzhArchiveStatus& status) {
 }
 
 // "t" checks each selected file member's data, "p" writes it to standard output as it is
-// decoded.
-int pass_members(const LhaCommand& command, LzhArchiveStatus& status) {
+// decoded, within the budget.
+int pass_members(const LhaCommand& command, UnpackBudget& budget, LzhArchiveStatus& status) {
   const bool prints = command.command == 'p';
   int exit_code = 0;
   status = for_each_lzh_member(
       command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
         if (!lha_command_selects(command, member.name) || member.kind != MemberKind::file)
-          return;
+          return true;
         MemberPrinter printer;
         std::string reason;
         bool passed = produce(
             [&](const char* bytes, size_t count) {
+              if (prints && !take_from_budget(budget, count))
+                return false;
               if (prints)
                 print_member_data(printer, bytes, count);
               return true;
             },
             reason);
         finish_member_data(printer);
+        if (budget.reached)
+          reason = limit_reached_text(budget);
         if (!passed) {
           print_message("lha: " + shown_name(member.name) + ": " + reason);
           exit_code = 1;
-          return;
+          return !budget.reached;
         }
         if (!prints)
           print_text(shown_name(member.name) + "  - Tested\n");
+        return true;
       });
   return exit_code;
 }
 
-int extract_members(const LhaCommand& command, LzhArchiveStatus& status) {
+int extract_members(const LhaCommand& command, UnpackBudget& budget, LzhArchiveStatus& status) {
   ExtractionTarget target;
   if (!open_destination(command.destination, target, "lha"))
     return 1;
   int exit_code = 0;
-  status = for_each_lzh_member(
-      command.archive, [&](const LzhMember& member, const MemberProducer& produce) {
-        if (!lha_command_selects(command, member.name))
-          return;
-        MemberToWrite write;
-        write.stored_name = member.name;
-        write.kind = member.kind;
-        write.without_directories = command.command == 'e';
-        write.read_only = member.read_only;
-        write.modified = member.modified;
-        MemberOutcome outcome = write_member(target, write, ExistingFiles::ask, produce, "lha");
-        if (outcome == MemberOutcome::written && member.kind == MemberKind::file)
-          print_text("Extracting " + shown_name(member.name) + "\n");
-        else if (outcome == MemberOutcome::skipped || outcome == MemberOutcome::failed)
-          exit_code = 1;
-      });
+  status = for_each_lzh_member(command.archive, [&](const LzhMember& member,
+                                                    const MemberProducer& produce) {
+    if (!lha_command_selects(command, member.name))
+      return true;
+    MemberToWrite write;
+    write.stored_name = member.name;
+    write.kind = member.kind;
+    write.without_directories = command.command == 'e';
+    write.read_only = member.read_only;
+    write.modified = member.modified;
+    MemberOutcome outcome = write_member(target, write, ExistingFiles::ask, produce, budget, "lha");
+    if (outcome == MemberOutcome::written && member.kind == MemberKind::file)
+      print_text("Extracting " + shown_name(member.name) + "\n");
+    else if (outcome != MemberOutcome::written && outcome != MemberOutcome::kept)
+      exit_code = 1;
+    return outcome != MemberOutcome::limit_reached;
+  });
   return exit_code;
 }
 
@@ -154,6 +162,14 @@ int main(int argc, char** argv) {
       command.archive, upper_ascii(archive_kind_rule(ArchiveKind::lzh).extension));
   if (file_outside_reach(command.archive))
     return 1;
+  // What "p", "e" and "x" write is bounded (unpack_limit.h).
+  UnpackBudget budget;
+  std::string error;
+  if (command.command != 'l' && command.command != 'v' && command.command != 't' &&
+      !unpack_budget(command.archive, budget, error)) {
+    print_message("lha: " + error);
+    return 1;
+  }
   LzhArchiveStatus status = LzhArchiveStatus::read;
   int exit_code = 0;
   switch (command.command) {
@@ -163,10 +179,10 @@ int main(int argc, char** argv) {
     break;
   case 't':
   case 'p':
-    exit_code = pass_members(command, status);
+    exit_code = pass_members(command, budget, status);
     break;
   default:
-    exit_code = extract_members(command, status);
+    exit_code = extract_members(command, budget, status);
     break;
   }
   if (status == LzhArchiveStatus::not_found) {

@@ -133,7 +133,7 @@ std::string archive_start(BinaryReader& file) {
 
 LzhArchiveStatus for_each_lzh_member(
     const std::string& dos_path,
-    const std::function<void(const LzhMember& member, const MemberProducer& produce)>& visit) {
+    const std::function<bool(const LzhMember& member, const MemberProducer& produce)>& visit) {
   ArchiveStream archive;
   if (!open_binary_reader(archive.file, dos_path))
     return LzhArchiveStatus::not_found;
@@ -159,9 +159,10 @@ LzhArchiveStatus for_each_lzh_member(
         break;
       }
       const LzhMember member = member_of(*header, fields);
-      visit(member, [&reader, &member](const MemberSink& sink, std::string& reason) {
-        return decompress(reader.get(), member, sink, reason);
-      });
+      if (!visit(member, [&reader, &member](const MemberSink& sink, std::string& reason) {
+            return decompress(reader.get(), member, sink, reason);
+          }))
+        return status;
     }
   }
   // liblhasa ends the same way at the archive's closing zero byte and at a header it
@@ -190,8 +191,8 @@ std::optional<std::string> lzh_member_start(const std::string& dos_path, const s
                                             size_t limit) {
   std::optional<std::string> start;
   for_each_lzh_member(dos_path, [&](const LzhMember& member, const MemberProducer& produce) {
-    if (start || member.name != name || member.kind != MemberKind::file)
-      return;
+    if (member.name != name || member.kind != MemberKind::file)
+      return true;
     std::string bytes;
     std::string reason;
     // The sink stops the data once it holds enough; what came before counts.
@@ -203,6 +204,7 @@ std::optional<std::string> lzh_member_start(const std::string& dos_path, const s
         reason);
     if (whole || bytes.size() == limit)
       start = bytes;
+    return !start; // the first that can be read
   });
   return start;
 }

@@ -27,10 +27,11 @@ enum class LzhArchiveStatus { read, not_found, not_lzh, damaged };
 
 // Hands each member to `visit` in archive order, with a producer that decompresses its
 // data into a sink (it fails with a reason for an unknown method, a CRC error or data cut
-// short). A header that cannot be read ends the walk as damaged.
+// short), until `visit` returns false. A header that cannot be read ends the walk as
+// damaged.
 LzhArchiveStatus for_each_lzh_member(
     const std::string& dos_path,
-    const std::function<void(const LzhMember& member, const MemberProducer& produce)>& visit);
+    const std::function<bool(const LzhMember& member, const MemberProducer& produce)>& visit);
 
 // The first `limit` bytes of the member stored under exactly `name`; nothing when the
 // archive or the member cannot be read.

@@ -63,7 +63,7 @@ bool open_destination(const std::string& destination_word, ExtractionTarget& tar
 
 MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& member,
                            ExistingFiles existing, const MemberProducer& produce,
-                           const std::string& program) {
+                           UnpackBudget& budget, const std::string& program) {
   const std::string& name = member.stored_name;
   if (member.kind == MemberKind::link) {
     report(program, name, "skipped: a symbolic link is never made");
@@ -106,11 +106,16 @@ MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& 
     return MemberOutcome::failed;
   }
   bool written = true;
-  MemberSink sink = [&file, &written](const char* bytes, size_t count) {
-    written = written && write_member_file(file, bytes, count);
+  MemberSink sink = [&file, &written, &budget](const char* bytes, size_t count) {
+    written = written && take_from_budget(budget, count) && write_member_file(file, bytes, count);
     return written;
   };
-  if (!produce(sink, reason)) {
+  bool produced = produce(sink, reason);
+  if (budget.reached) {
+    report(program, name, limit_reached_text(budget));
+    return MemberOutcome::limit_reached; // the unfinished file goes with `file`
+  }
+  if (!produced) {
     report(program, name, reason);
     return MemberOutcome::failed; // the unfinished file goes with `file`
   }

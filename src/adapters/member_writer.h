@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "adapters/unpack_limit.h"
 #include "platform/extraction_target.h"
 
 // What happens to a file that already has a member's place.
@@ -34,8 +35,10 @@ struct MemberToWrite {
 };
 
 // kept: an existing file stayed as the command form asked; skipped: the member was left
-// out with a message (a refused name, a link, an existing file not confirmed).
-enum class MemberOutcome { written, kept, skipped, failed };
+// out with a message (a refused name, a link, an existing file not confirmed);
+// limit_reached: it was not written, with a message, because it would pass the run's
+// unpack limit, and the run stops.
+enum class MemberOutcome { written, kept, skipped, failed, limit_reached };
 
 // Writes the data that `produce` hands to its sink; `produce` returns false with a reason
 // when the data is bad (CRC error, truncated). `program` starts the message lines.
@@ -48,6 +51,7 @@ using MemberProducer = std::function<bool(const MemberSink& sink, std::string& r
 bool open_destination(const std::string& destination_word, ExtractionTarget& target,
                       const std::string& program);
 
+// Every byte written is taken from `budget` first.
 MemberOutcome write_member(const ExtractionTarget& target, const MemberToWrite& member,
                            ExistingFiles existing, const MemberProducer& produce,
-                           const std::string& program);
+                           UnpackBudget& budget, const std::string& program);

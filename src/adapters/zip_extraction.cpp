@@ -11,6 +11,7 @@
 #include "adapters/member_path.h"
 #include "adapters/member_patterns.h"
 #include "adapters/member_writer.h"
+#include "adapters/unpack_limit.h"
 #include "adapters/zip_directory.h"
 #include "dos_command/interpreter_output.h"
 #include "platform/console.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int exit_warning = 1;
 constexpr int exit_damaged = 2;
 constexpr int exit_no_archive = 9;
+constexpr int exit_bad_options = 10; // of the command line or the environment
 constexpr int exit_nothing_matched = 11;
 constexpr int exit_unsupported = 81;
 constexpr int exit_encrypted = 82;
@@ -163,19 +165,25 @@ zip_t* open_archive(const std::string& dos_path, const std::string& host_path, i
 
 // "-p" writes a file member's data to standard output as it is decoded, "-t" only checks it.
 MemberOutcome pass_member(const UnzipCommand& command, const MemberToWrite& member,
-                          const MemberProducer& produce) {
+                          const MemberProducer& produce, UnpackBudget& budget) {
   if (member.kind != MemberKind::file || member_path(member.stored_name).is_directory)
     return MemberOutcome::kept;
   MemberPrinter printer;
   std::string reason;
   bool read = produce(
       [&](const char* bytes, size_t count) {
+        if (command.to_standard_output && !take_from_budget(budget, count))
+          return false;
         if (command.to_standard_output)
           print_member_data(printer, bytes, count);
         return true;
       },
       reason);
   finish_member_data(printer);
+  if (budget.reached) {
+    print_message("unzip: " + shown_name(member.stored_name) + ": " + limit_reached_text(budget));
+    return MemberOutcome::limit_reached;
+  }
   if (!read) {
     print_message("unzip: " + shown_name(member.stored_name) + ": " + reason);
     return MemberOutcome::failed;
@@ -201,6 +209,13 @@ int extract_zip_members(const UnzipCommand& command) {
   }
   // -p and -t write no file.
   const bool writes_files = !command.to_standard_output && !command.test_only;
+  // What -p and extraction write is bounded (unpack_limit.h).
+  UnpackBudget budget;
+  std::string budget_error;
+  if (!command.test_only && !unpack_budget(command.archive_word, budget, budget_error)) {
+    print_message("unzip: " + budget_error);
+    return exit_bad_options;
+  }
   ExtractionTarget target;
   if (writes_files && !open_destination(command.destination_word, target, "unzip"))
     return exit_warning;
@@ -239,8 +254,9 @@ int extract_zip_members(const UnzipCommand& command) {
       failure_code = exit_unsupported;
       return read_with_info_zip(archive.get(), index, sink, why);
     };
-    MemberOutcome outcome = writes_files ? write_member(target, member, existing, produce, "unzip")
-                                         : pass_member(command, member, produce);
+    MemberOutcome outcome = writes_files
+                                ? write_member(target, member, existing, produce, budget, "unzip")
+                                : pass_member(command, member, produce, budget);
     if (outcome == MemberOutcome::written && !command.quiet && member.kind == MemberKind::file &&
         !command.to_standard_output)
       print_text((command.test_only ? "    testing: " : "  extracting: ") +
@@ -249,6 +265,8 @@ int extract_zip_members(const UnzipCommand& command) {
       exit_code = std::max(exit_code, failure_code);
     else if (outcome == MemberOutcome::skipped)
       exit_code = std::max(exit_code, exit_warning);
+    else if (outcome == MemberOutcome::limit_reached)
+      return exit_warning; // the run stops here: one line has said why
   }
   for (size_t p = 0; p < command.selection.size(); ++p) {
     if (!pattern_used[p]) {

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "adapters/member_path.h"
+#include "adapters/unpack_limit.h"
 #include "archive/zip_lister.h"
 #include "platform/text_files.h"
+#include "support/bomb_builder.h"
 #include "support/command_fixture.h"
 #include "support/lzh_builder.h"
 #include "support/work_area.h"
@@ -684,6 +686,95 @@ TEST_F(AdapterTest, MembersStreamInBoundedMemory) {
     std::filesystem::remove_all(work + "/out");
     std::filesystem::remove(work + "/big.out");
   }
+}
+
+TEST_F(AdapterTest, AnUnpackLimitStopsTheRunAtTheMemberThatWouldPassIt) {
+  // A member before the bomb and one after it, in each format (Deflate64 through Info-ZIP);
+  // each run may write 1 MiB, and the bomb unpacks to 2 MiB.
+  constexpr uint64_t bomb_size = 2 << 20;
+  const std::string bomb_data(bomb_size, 'A');
+  write_file(work + "/bomb.lzh",
+             lzh_archive({{"FIRST.TXT", "first", 0},
+                          {"BOMB.TXT", lh5_repeated_byte('A', bomb_size), 0, "-lh5-", bomb_data},
+                          {"AFTER.TXT", "after", 0}}));
+  for (uint16_t method : {8, 9}) {
+    ZipMember bomb{"BOMB.TXT", deflate_repeated_byte('A', bomb_size), 0, method};
+    bomb.unpacked = bomb_data;
+    write_file(work + "/bomb" + std::to_string(method) + ".zip",
+               zip_archive({{"FIRST.TXT", "first"}, bomb, {"AFTER.TXT", "after"}}));
+  }
+  env["MORVIDE_UNPACK_LIMIT"] = "1048576";
+  const std::string stopped =
+      "BOMB.TXT: not written: the run would pass its unpack limit of 1048576 bytes "
+      "(MORVIDE_UNPACK_LIMIT)\n";
+  for (const char* command :
+       {"lha x bomb.lzh out\\", "unzip -q bomb8.zip -d out", "unzip -q bomb9.zip -d out"}) {
+    ProcessResult result = run_command({command});
+    EXPECT_EQ(result.exit_code, 1) << command;
+    EXPECT_EQ(result.err,
+              std::string(command).substr(0, command[0] == 'l' ? 3 : 5) + ": " + stopped)
+        << command;
+    EXPECT_EQ(files_below(work + "/out"), std::vector<std::string>{"FIRST.TXT"}) << command;
+    std::filesystem::remove_all(work + "/out");
+  }
+  // Printed data counts too: what fits is printed, then the run stops.
+  for (const char* command : {"lha p bomb.lzh", "unzip -p bomb8.zip", "unzip -p bomb9.zip"}) {
+    ProcessResult result = run_command({command});
+    EXPECT_EQ(result.exit_code, 1) << command;
+    EXPECT_TRUE(result.err.ends_with(stopped)) << command << "\n" << result.err;
+    EXPECT_LE(result.out.size(), 1048576u) << command;
+    EXPECT_EQ(result.out.find("after"), std::string::npos) << command;
+  }
+  // 0: no limit.
+  env["MORVIDE_UNPACK_LIMIT"] = "0";
+  ProcessResult result = run_command({"unzip -q bomb8.zip -d out"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(size_of(work + "/out/BOMB.TXT"), bomb_size);
+  // A limit that is no number writes nothing.
+  env["MORVIDE_UNPACK_LIMIT"] = "1 GiB";
+  for (const auto& [command, exit_code] : std::vector<std::pair<std::string, int>>{
+           {"lha x bomb.lzh none\\", 1}, {"unzip bomb8.zip -d none", 10}}) {
+    result = run_command({command});
+    EXPECT_EQ(result.exit_code, exit_code) << command;
+    EXPECT_TRUE(result.err.ends_with(": MORVIDE_UNPACK_LIMIT must be a number of bytes\n"))
+        << result.err;
+    EXPECT_FALSE(path_exists(work + "/none")) << command;
+  }
+}
+
+TEST(UnpackLimit, UnsetItIsTheLargerOfAGibibyteAndAHundredTimesTheArchive) {
+  TempDir dir;
+  write_file(dir / "small.zip", "x");
+  write_file(dir / "large.zip", "");
+  std::filesystem::resize_file(dir / "large.zip", 20'000'000); // sparse: nothing written
+  struct Case {
+    std::optional<std::string> variable;
+    std::string archive;
+    uint64_t limit;
+  };
+  for (const Case& c : std::vector<Case>{{std::nullopt, "small.zip", uint64_t{1} << 30},
+                                         {std::nullopt, "large.zip", 2'000'000'000},
+                                         {"", "large.zip", 2'000'000'000},
+                                         {"0", "large.zip", 0},
+                                         {"4096", "small.zip", 4096},
+                                         {"18446744073709551615", "small.zip", UINT64_MAX}}) {
+    if (c.variable)
+      setenv(unpack_limit_variable, c.variable->c_str(), 1);
+    else
+      unsetenv(unpack_limit_variable);
+    UnpackBudget budget;
+    std::string error;
+    EXPECT_TRUE(unpack_budget(dir / c.archive, budget, error)) << error;
+    EXPECT_EQ(budget.limit, c.limit) << c.variable.value_or("unset") << " " << c.archive;
+  }
+  for (const char* wrong : {"1 GiB", "-1", "0x100", "18446744073709551616"}) {
+    setenv(unpack_limit_variable, wrong, 1);
+    UnpackBudget budget;
+    std::string error;
+    EXPECT_FALSE(unpack_budget(dir / "small.zip", budget, error)) << wrong;
+    EXPECT_EQ(error, "MORVIDE_UNPACK_LIMIT must be a number of bytes");
+  }
+  unsetenv(unpack_limit_variable);
 }
 
 } // namespace
