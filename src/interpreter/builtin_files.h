@@ -34,5 +34,6 @@ int run_xcopy(CommandState& state, const CommandName& command);
 // stand for and are accepted as they are.
 int run_attrib(CommandState& state, const CommandName& command);
 // DEL PATTERN: deletes the files found; links are removed themselves, directories never, and
-// nothing is deleted through a link.
+// nothing is deleted through a link. Before it deletes every file of a directory ("*.*", or a
+// directory named) it asks, and only an answer Y on standard input lets it go on.
 int run_delete(CommandState& state, const CommandName& command);

@@ -264,7 +264,10 @@ TEST(HostileArchive, AnInstallBatchFileCannotRenameOrRemoveTheWorkDirectory) {
       c.run(c.dir / "game.lzh", "*bat\n\n#bat=1\nlha e $F $T\\ > NUL\ncd $T\n$C\n"
                                 "echo kept > $T\\KEPT.TXT\ntype $T\\KEPT.TXT\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "done\r\nkept \r\n") << result.err;
+  // DEL *.* asks, and without input deletes nothing.
+  EXPECT_EQ(result.out,
+            "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\ndone\r\nkept \r\n")
+      << result.err;
   EXPECT_EQ(result.err, "Access denied\nAccess denied\nAccess denied\nAccess denied\n"
                         "Access denied\n");
   EXPECT_EQ(c.work_area(), only_the_batch_file);

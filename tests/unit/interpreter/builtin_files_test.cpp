@@ -34,7 +34,8 @@ TEST_F(CommandTest, DelNeverFollowsLinksNorDeletesDirectories) {
   EXPECT_EQ(result.err, "Access denied\n");
   result = run_command({"del", "nothing.*"});
   EXPECT_EQ(result.err, "File not found\n");
-  result = run_command({"del", "dir.tmp"}); // a directory: the files in it
+  make_file("c/work/yes.ans", "y\r\n");
+  result = run_command({"del dir.tmp < yes.ans"}); // a directory: the files in it, if so answered
   EXPECT_FALSE(path_exists(work + "/dir.tmp/inside.tmp"));
   EXPECT_TRUE(path_exists(work + "/dir.tmp"));
 }
@@ -156,7 +157,8 @@ TEST_F(CommandTest, DelMatchesWildcardsAsFindFirstDoes) {
     std::filesystem::remove_all(work + "/w");
     for (const std::string& name : wildcard_file_names())
       make_file("c/work/w/" + name);
-    ProcessResult result = run_batch({"@echo off", "del w\\" + c.pattern});
+    make_file("c/work/yes.ans", "y\r\n"); // the answer when DEL asks about "*.*"
+    ProcessResult result = run_batch({"@echo off", "del w\\" + c.pattern + " < yes.ans"});
     EXPECT_EQ(result.exit_code, 0) << c.pattern << result.err;
     EXPECT_EQ(directory_names(work + "/w"), names_left(c.deleted)) << c.pattern;
   }

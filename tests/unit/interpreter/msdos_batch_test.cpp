@@ -95,6 +95,28 @@ const MsDosCase msdos_cases[] = {
      "\r\nC:\\work\\Sub>echo there > nul\r\n\r\nC:\\work\\Sub>prompt $n$g\r\n\r\nC>ver > nul\r\n"
      "quiet\r\n",
      0},
+    {"DEL *.* and DEL DIRNAME ask; only Y deletes, end of input keeps",
+     {"@echo off", "del *.*", "del sub\\*.* < NO.ANS", "if exist sub\\a.txt echo kept",
+      "del sub < NOTHING.ANS", "if exist sub\\a.txt echo kept", "del sub < YES.ANS",
+      "if not exist sub\\a.txt echo deleted", "del *.dat", "if exist there.txt echo kept"},
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\n"
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)?n\r\nkept\r\n"
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)?\r\nkept\r\n"
+     "All files in directory will be deleted!\r\nAre you sure (Y/N)? y \r\ndeleted\r\nkept\r\n",
+     0,
+     {{"Sub/A.TXT", "a"},
+      {"Sub/B.DAT", "b"},
+      {"X.DAT", "x"},
+      {"NO.ANS", "n\r\n"},
+      {"NOTHING.ANS", ""},
+      {"YES.ANS", " y \r\n"}},
+     {{"Sub/B.DAT", std::nullopt}, {"X.DAT", std::nullopt}, {"there.txt", "x"}}},
+    {"morvide /d deletes without a question",
+     {"@echo off", "morvide /d sub\\*.*"},
+     "",
+     0,
+     {{"Sub/A.TXT", "a"}},
+     {{"Sub/A.TXT", std::nullopt}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
