@@ -9,7 +9,10 @@
 #include "check/member_listing.h"
 #include "check/reporting.h"
 #include "check/run_explanation.h"
+#include "cycle/archive_content.h"
+#include "cycle/archive_kinds.h"
 #include "morvide_config.h"
+#include "platform/ascii_case.h"
 #include "platform/console.h"
 
 namespace {
@@ -48,6 +51,26 @@ int lint(const std::string& program, const std::string& def_argument, bool& def_
   return findings_exit_code(findings);
 }
 
+// An archive by its name's extension or by its content.
+bool looks_like_archive(const std::string& path) {
+  std::string lower = lower_ascii(path);
+  for (const ArchiveKindRule& rule : archive_kind_rules) {
+    if (lower.ends_with(rule.extension))
+      return true;
+  }
+  return archive_content(path).recognised;
+}
+
+// The run's order given to the checker, which takes the DEF file first.
+int swapped_arguments(const std::string& archive, const std::string& def) {
+  console_write_error("morvide-check: " + quoted(archive) + " looks like an archive and " +
+                      quoted(def) + " like a DEF file: the DEF file comes first here,\n" +
+                      "  morvide-check " + shown_text(def) + " " + shown_text(archive) + "\n" +
+                      "while the run takes the archive first: morvide " + shown_text(archive) +
+                      " " + shown_text(def) + "\n");
+  return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +88,9 @@ int main(int argc, char** argv) {
   }
   if (arguments.size() != 2 && arguments.size() != 3)
     return usage();
+  if (arguments.size() == 3 && looks_like_archive(arguments[1]) &&
+      !looks_like_archive(arguments[2]))
+    return swapped_arguments(arguments[1], arguments[2]);
   bool def_opened = false;
   int code = lint(arguments[0], arguments[1], def_opened);
   if (arguments.size() == 2 || !def_opened)

@@ -161,6 +161,26 @@ TEST(Members, DefFileThatEndsTheRun) {
                         "empty line after them and the sections must follow\n");
 }
 
+// The run takes ARCHIVE DEF, the checker DEF ARCHIVE: given the run's order, it says so,
+// whether the archive is known by its name or by its content.
+TEST(Usage, TheRunsOrderGetsTheRightOrder) {
+  CheckWorkspace w;
+  write_file(w.def, "*exe\n\n#***\n");
+  write_file(w.dir / "game.lzh", "");
+  write_file(w.dir / "game.bin", lzh_archive({{"A.EXE", "MZ", 0}}));
+  for (const std::string archive : {"game.lzh", "game.bin"}) {
+    ProcessResult result = w.run({archive, "a.def"});
+    EXPECT_EQ(result.exit_code, 2) << archive;
+    EXPECT_EQ(result.out, "") << archive;
+    EXPECT_EQ(result.err,
+              "morvide-check: \"" + archive +
+                  "\" looks like an archive and \"a.def\" "
+                  "like a DEF file: the DEF file comes first here,\n  morvide-check a.def " +
+                  archive + "\nwhile the run takes the archive first: morvide " + archive +
+                  " a.def\n");
+  }
+}
+
 TEST(Usage, WrongArgumentsGiveTheUsage) {
   CheckWorkspace w;
   for (const std::vector<std::string>& arguments :
