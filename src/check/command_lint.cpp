@@ -1,6 +1,7 @@
 #include <array>
 #include <vector>
 
+#include "check/command_words.h"
 #include "check/def_lint.h"
 #include "check/reporting.h"
 #include "cycle/archive_kinds.h"
@@ -167,6 +168,17 @@ void lint_rewritten_commands(const DefPiece& piece, const BlockLine& line, Findi
              "from the text from its fourth character on");
 }
 
+// A command word a letter or two away from a command the interpreter knows, which is
+// none itself: "tpye $C" is "Bad command or file name" at run time.
+void lint_command_word(const DefPiece& piece, const std::string& line, Findings& findings) {
+  std::string word = plain_command_word(line);
+  std::string near = near_command(word);
+  if (!near.empty())
+    warn(findings, piece.line_number,
+         quoted(word) + " is neither a built-in nor a program of ours or on PATH: did you mean " +
+             near + "?");
+}
+
 // What the writer puts into a line, here without an archive: each macro stands for
 // itself and the archiver is the command it replaces, so the finished line keeps the
 // DEF's own text and columns, and the macros' bytes still count as inserted.
@@ -180,6 +192,29 @@ LineInsertions insertions_standing_for_themselves(ArchiveKind kind) {
 }
 
 } // namespace
+
+void lint_commands_for_members(const DefLayout& layout, int head_line,
+                               const std::vector<std::string>& members, Findings& findings) {
+  for (const DefSection& section : layout.sections) {
+    bool chosen = false;
+    for (size_t i = section.first_head; i < section.block_start; ++i)
+      chosen = chosen || layout.pieces[i].line_number == head_line;
+    if (!chosen)
+      continue;
+    for (size_t i = section.block_start; i < section.block_end; ++i) {
+      const DefPiece& piece = layout.pieces[i];
+      std::string line = without_last_character(piece.text);
+      std::string word = line.empty() || line[0] == ';' ? "" : plain_command_word(line);
+      if (word.empty() || known_command(word) || names_member(word, members) ||
+          !near_command(word).empty())
+        continue;
+      warn(findings, piece.line_number,
+           quoted(word) + " is neither a built-in, a program of ours, a program on PATH nor a "
+                          "member of the archive: the interpreter says \"Bad command or file "
+                          "name\"");
+    }
+  }
+}
 
 void lint_commands(const DefLayout& layout, Findings& findings) {
   for (const DefSection& section : layout.sections) {
@@ -205,6 +240,8 @@ void lint_commands(const DefLayout& layout, Findings& findings) {
       lint_macros(piece, line, findings);
       lint_archiver_words(piece, line, rewrites, findings);
       lint_rewritten_commands(piece, first, findings);
+      if (first.kind == LineKind::command)
+        lint_command_word(piece, line, findings);
     }
   }
 }

@@ -19,3 +19,10 @@ void lint_sections(const DefLayout& layout, Findings& findings);
 // The command lines: block markers, macros in lower case, archiver commands that the
 // writer leaves alone or rewrites elsewhere.
 void lint_commands(const DefLayout& layout, Findings& findings);
+
+// The command lines of the section whose head is on `head_line`, as a run for an archive of
+// these members would run them: a command word that is neither a built-in, a program of
+// ours, a program on PATH, "$C" nor a member (and no misspelling, which lint_commands
+// reports).
+void lint_commands_for_members(const DefLayout& layout, int head_line,
+                               const std::vector<std::string>& members, Findings& findings);

@@ -54,7 +54,7 @@ int list_members(const std::string& program, const std::string& archive,
   end_temporary_listing(listing);
   if (error != FatalError::none)
     return give_up("the listing file cannot be read: the lister " + quoted(state.archiver) +
-                " did not write it");
+                   " did not write it");
 
   std::string names;
   for (const std::string& name : state.members.names)

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "check/def_layout.h"
+#include "check/def_lint.h"
 #include "check/findings.h"
 #include "check/head_explanation.h"
 #include "check/member_program.h"
@@ -189,6 +191,12 @@ int explain_run(const std::string& program, const std::string& def_argument,
     add_finding(findings, {counting_line, Severity::warning, shown_text(warning)});
   if (std::optional<Finding> refused = refused_member_finding(heads))
     add_finding(findings, *refused);
+  // The commands of the chosen section, against the members it would run among.
+  if (choice.chosen && choice.listing == MemberListing::built) {
+    DefLayout layout;
+    read_def_layout(layout, program, def_argument);
+    lint_commands_for_members(layout, choice.head_line, state.members.names, findings);
+  }
   if (!findings.list.empty())
     console_write(format_findings(def_argument, findings));
   int code = findings_exit_code(findings);

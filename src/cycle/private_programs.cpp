@@ -27,6 +27,15 @@ std::string private_program_directory() {
   return joined_below(own_dir, configured);
 }
 
+std::vector<std::string> private_program_names() {
+  std::vector<std::string> names;
+  for (const char* private_name : MORVIDE_PRIVATE_PROGRAM_NAMES) {
+    if (private_name[0] != '\0')
+      names.push_back(private_name);
+  }
+  return names;
+}
+
 bool is_private_program_name(const std::string& name) {
   for (const char* private_name : MORVIDE_PRIVATE_PROGRAM_NAMES) {
     if (private_name[0] != '\0' && equals_ignoring_case(name, private_name))

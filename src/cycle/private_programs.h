@@ -3,9 +3,13 @@
 // interpreter runs. Installed to the configured libexec directory, found from the running
 // program's own real directory (or as configured, when that is an absolute path).
 #include <string>
+#include <vector>
 
 // The directory's host path (it may not exist).
 std::string private_program_directory();
 
 // True when `name` (ASCII case ignored) is the name of a program that belongs there.
 bool is_private_program_name(const std::string& name);
+
+// The names of the programs that belong there.
+std::vector<std::string> private_program_names();

@@ -36,6 +36,13 @@ bool is_builtin_name(const std::string& name) {
   return find_builtin(name) != nullptr;
 }
 
+std::vector<std::string> builtin_names() {
+  std::vector<std::string> names;
+  for (const Builtin& builtin : builtin_table)
+    names.push_back(builtin.name);
+  return names;
+}
+
 BuiltinFunction find_builtin(const std::string& name) {
   std::string upper = upper_ascii(name);
   for (const Builtin& builtin : builtin_table) {

@@ -382,6 +382,24 @@ TEST(Explain, ControlBytesInAMemberNameNeverReachTheOutput) {
   EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
 }
 
+// Given an archive, a command word of the chosen section that the interpreter would not
+// find: no built-in, program of ours or of PATH, and no member of the archive.
+TEST(Explain, CommandThatIsNoMemberOfTheArchive) {
+  CheckWorkspace w;
+  write_file(w.dir / "game.lzh", lzh_archive({{"GAME.EXE", "MZ", 0}, {"SETUP.BAT", "x", 1}}));
+  write_file(w.def, "*exe\n\n#exe=1\nlha e $F $T\\ > NUL\ncd $T\ngame /x\nsetup\ninstal\n"
+                    "ls\n$C\n#***\nnosuch\n");
+  ProcessResult result = w.run({"a.def", "game.lzh"});
+  EXPECT_EQ(result.out.find("a.def:5"), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.starts_with(
+      "a.def:8: warning: \"instal\" is neither a built-in, a program of ours, a program on PATH "
+      "nor a member of the archive: the interpreter says \"Bad command or file name\"\n"))
+      << result.out;
+  // Another section's lines are for other archives.
+  EXPECT_EQ(result.out.find("nosuch"), std::string::npos) << result.out;
+  EXPECT_EQ(result.exit_code, 1);
+}
+
 TEST(Explain, LzhRunCreatesNothing) {
   CheckWorkspace w;
   write_file(w.dir / "game.lzh", lzh_archive({{"A.COM", "x", 0}}));

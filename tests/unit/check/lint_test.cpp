@@ -174,6 +174,16 @@ const std::vector<LintCase> lint_cases = {
      {{5, "warning",
        "this section can never be chosen: the head \"#***\" on line 3 always "
        "holds before it"}}},
+    // A word a letter or two from a built-in or an adapter; the programs of PATH, a path
+    // and a macro are left alone.
+    {"MisspeltCommandWords",
+     "*exe\n\n#***\ntpye $C\nunzpi $F\nls -l\nC:\\TOOLS\\TPYE.EXE\n$C\nechoo x\n",
+     {{4, "warning",
+       "\"tpye\" is neither a built-in nor a program of ours or on PATH: did you mean TYPE?"},
+      {5, "warning",
+       "\"unzpi\" is neither a built-in nor a program of ours or on PATH: did you "
+       "mean unzip?"},
+      {9, "warning", "did you mean ECHO?"}}},
     {"LineLongerThan99Bytes",
      "*exe\n\n#***\n" + long_command,
      {{4, "warning", "line is longer than 99 bytes"}}},
