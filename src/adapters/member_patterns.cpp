@@ -45,8 +45,9 @@ bool member_wildcard_matches(const std::string& pattern, const std::string& name
 // `text` with each of its separators as '/'; a Shift-JIS second byte '\' stays.
 std::string with_slash_separators(const std::string& text) {
   std::string slashed = text;
+  std::vector<bool> separates = separator_map(text);
   for (size_t i = 0; i < slashed.size(); ++i) {
-    if (is_separator_at(text, i))
+    if (separates[i])
       slashed[i] = '/';
   }
   return slashed;

@@ -22,11 +22,12 @@ void lint_long_lines(const DefLayout& layout, Findings& findings) {
          "line is longer than 99 bytes with its line end: the run reads it in pieces of 99 "
          "bytes, each a line of its own");
     const bool utf8 = is_valid_utf8(line);
+    const std::vector<bool> second_bytes = sjis_second_byte_map(line);
     size_t cut = 0;
     for (size_t i = first; i + 1 < next; ++i) {
       cut += pieces[i].text.size();
-      bool inside = utf8 ? (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80
-                         : is_sjis_lead_at(line, cut - 1);
+      bool inside =
+          utf8 ? (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80 : second_bytes[cut];
       if (inside)
         warn(findings, line_number,
              "the cut after byte " + std::to_string(cut) + " falls inside a " +

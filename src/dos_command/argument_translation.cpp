@@ -7,14 +7,6 @@
 
 namespace {
 
-bool holds_backslash(const std::string& word) {
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (word[i] == '\\' && is_separator_at(word, i))
-      return true;
-  }
-  return false;
-}
-
 bool starts_with_drive(const std::string& word) {
   return word.size() >= 2 && word[1] == ':' && drive_of_letter(word[0]) >= 0;
 }
@@ -22,7 +14,7 @@ bool starts_with_drive(const std::string& word) {
 } // namespace
 
 std::string host_argument(const std::string& word) {
-  if (holds_backslash(word) || starts_with_drive(word)) {
+  if (holds_backslash_separator(word) || starts_with_drive(word)) {
     HostPath host = translate_path(word);
     return host.valid ? host.path : word;
   }

@@ -32,15 +32,8 @@ std::string read_target(const std::string& text, const std::vector<bool>& specia
 } // namespace
 
 std::vector<bool> special_byte_mask(const std::string& line) {
-  std::vector<bool> special(line.size(), true);
-  if (is_valid_utf8(line))
-    return special;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (is_sjis_lead_at(line, i)) {
-      special[i + 1] = false;
-      ++i;
-    }
-  }
+  std::vector<bool> special = sjis_second_byte_map(line);
+  special.flip();
   return special;
 }
 

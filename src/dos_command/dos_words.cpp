@@ -47,11 +47,7 @@ bool has_wildcards(const std::string& name) {
 }
 
 bool holds_separator(const std::string& name) {
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (is_separator_at(name, i))
-      return true;
-  }
-  return false;
+  return last_separator_index(name) != std::string::npos;
 }
 
 bool reads_as_more_than_a_name(const std::string& name) {

@@ -6,27 +6,6 @@ bool is_sjis_lead_byte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-namespace {
-
-// Marks every byte of `text` that separates: '\' or '/', not the second byte of a
-// Shift-JIS pair (pairs only count in text that is not valid UTF-8). A '/' always
-// separates: no host name can hold it, so after a lead byte it is no second byte.
-std::vector<bool> separator_map(const std::string& text) {
-  std::vector<bool> separates(text.size(), false);
-  bool pairs = !is_valid_utf8(text);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (pairs && is_sjis_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-        text[i + 1] != '/') {
-      ++i;
-      continue;
-    }
-    separates[i] = text[i] == '\\' || text[i] == '/';
-  }
-  return separates;
-}
-
-} // namespace
-
 bool is_valid_utf8(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
@@ -65,33 +44,45 @@ bool is_valid_utf8(const std::string& text) {
   return true;
 }
 
-bool is_sjis_lead_at(const std::string& text, size_t index) {
-  if (index >= text.size() || is_valid_utf8(text))
-    return false;
-  size_t i = 0;
-  while (i < index) {
-    if (is_sjis_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size())
-      i += 2;
-    else
-      ++i;
+std::vector<bool> sjis_second_byte_map(const std::string& text) {
+  std::vector<bool> second(text.size(), false);
+  if (is_valid_utf8(text))
+    return second;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (is_sjis_lead_byte(static_cast<unsigned char>(text[i])))
+      second[++i] = true;
   }
-  return i == index && is_sjis_lead_byte(static_cast<unsigned char>(text[index])) &&
-         index + 1 < text.size();
+  return second;
+}
+
+// A '/' always separates: no host name can hold it, so after a lead byte it is no second
+// byte.
+std::vector<bool> separator_map(const std::string& text) {
+  std::vector<bool> separates = sjis_second_byte_map(text);
+  for (size_t i = 0; i < text.size(); ++i)
+    separates[i] = text[i] == '/' || (text[i] == '\\' && !separates[i]);
+  return separates;
 }
 
 bool is_separator_at(const std::string& text, size_t index) {
   return index < text.size() && separator_map(text)[index];
 }
 
-bool needs_interpreter_quotes(const std::string& text) {
-  // One walk with the pairing of is_sjis_lead_at, which would rescan the text per byte.
-  const bool pairs = !is_valid_utf8(text);
+bool holds_backslash_separator(const std::string& text) {
+  std::vector<bool> separates = separator_map(text);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (pairs && is_sjis_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      ++i;
-      continue;
-    }
+    if (text[i] == '\\' && separates[i])
+      return true;
+  }
+  return false;
+}
+
+bool needs_interpreter_quotes(const std::string& text) {
+  std::vector<bool> second = sjis_second_byte_map(text);
+  for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
+    if (second[i])
+      continue;
     if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=' || c == '<' || c == '>' ||
         c == '|')
       return true;

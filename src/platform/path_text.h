@@ -11,13 +11,21 @@ bool is_valid_utf8(const std::string& text);
 // True for a byte that can begin a Shift-JIS double-byte character (0x81-0x9F, 0xE0-0xFC).
 bool is_sjis_lead_byte(unsigned char byte);
 
-// True when byte `index` of `text` is the first byte of a Shift-JIS double-byte
-// character, judged from the start of the text. Always false for valid UTF-8 text.
-bool is_sjis_lead_at(const std::string& text, size_t index);
+// For each byte of `text`: true when it is the second byte of a Shift-JIS double-byte
+// character, the pairs judged from the start of the text in one walk. All false for valid
+// UTF-8 text.
+std::vector<bool> sjis_second_byte_map(const std::string& text);
 
-// True when byte `index` of `text` is '\' or '/' and not the second byte of a Shift-JIS
-// double-byte character (in text that is not valid UTF-8).
+// For each byte of `text`: true when it is '\' or '/' and not the second byte of a
+// Shift-JIS double-byte character (in text that is not valid UTF-8). One walk: a caller
+// that looks at every byte takes the map once, not is_separator_at per byte.
+std::vector<bool> separator_map(const std::string& text);
+
+// True when byte `index` of `text` separates, by the rule of separator_map.
 bool is_separator_at(const std::string& text, size_t index);
+
+// True when a '\' of `text` separates (one that is no Shift-JIS second byte).
+bool holds_backslash_separator(const std::string& text);
 
 // True when the interpreter would take a byte of the text as the end of a word (a blank, a
 // tab, or the ',', ';' and '=' that also separate a batch file's parameters), a

@@ -19,11 +19,7 @@ bool is_dos_path_entry(const std::string& entry) {
     return true;
   if (entry.starts_with('/'))
     return false;
-  for (size_t i = 0; i < entry.size(); ++i) {
-    if (entry[i] == '\\' && is_separator_at(entry, i))
-      return true;
-  }
-  return false;
+  return holds_backslash_separator(entry);
 }
 
 // The host directory a DOS entry names, or nothing for an invalid drive or a device.

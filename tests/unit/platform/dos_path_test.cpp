@@ -9,18 +9,17 @@ namespace {
 
 TEST(SjisRule, LeadBytesAndSeparators) {
   const std::string sjis_table = "\x95\x5C\\a"; // a character ending in 0x5C, then "\a"
-  EXPECT_TRUE(is_sjis_lead_at(sjis_table, 0));
-  EXPECT_FALSE(is_sjis_lead_at(sjis_table, 1));
+  EXPECT_EQ(sjis_second_byte_map(sjis_table), (std::vector<bool>{false, true, false, false}));
   EXPECT_FALSE(is_separator_at(sjis_table, 1));
   EXPECT_TRUE(is_separator_at(sjis_table, 2));
   EXPECT_EQ(split_path_components(sjis_table), (std::vector<std::string>{"\x95\x5C", "a"}));
   EXPECT_EQ(last_separator_index(sjis_table), 2u);
   EXPECT_EQ(last_separator_index("\x95\x5C"), std::string::npos);
-  EXPECT_FALSE(is_sjis_lead_at("\x95", 0)); // a lead byte at the end pairs with nothing
+  EXPECT_EQ(sjis_second_byte_map("\x95"), std::vector<bool>{false}); // pairs with nothing
   // U+3041 is E3 81 81 in UTF-8: valid UTF-8 has no pairs, so the '\' after it separates.
   const std::string utf8 = "\xE3\x81\x81\\x";
   EXPECT_TRUE(is_valid_utf8(utf8));
-  EXPECT_FALSE(is_sjis_lead_at(utf8, 0));
+  EXPECT_EQ(sjis_second_byte_map(utf8), std::vector<bool>(5, false));
   EXPECT_EQ(split_path_components(utf8), (std::vector<std::string>{"\xE3\x81\x81", "x"}));
   EXPECT_EQ(split_path_components("\\a//b\\"), (std::vector<std::string>{"a", "b"}));
   // A '/' after a lead byte still separates: no host name holds it.
@@ -74,7 +73,8 @@ TEST_F(DosPathTest, TranslatesPaths) {
       {"Mix.Txt", c + "/Games/MIX.TXT"}, // first match in byte order
       {"mix.txt", c + "/Games/mix.txt"}, // as written first
       {"nothere\\File", c + "/Games/nothere/File"},
-      {root + "/C/GAMES/sub", c + "/Games/Sub"}, // a host path
+      {"nothere\\sub\\..\\..\\SUB\\..\\readme.txt", c + "/Games/ReadMe.TXT"}, // found again
+      {root + "/C/GAMES/sub", c + "/Games/Sub"},                              // a host path
       {"/", "/"},
       {"\x95\x5C\\file", c + "/Games/\x95\x5C/file"},
       {"\xE6\x97\xA5\xE6\x9C\xAC\\\xE3\x81\x81",
