@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -56,20 +57,44 @@ ResolvedPath resolve_path(const std::string& dos_path) {
     base = *drive_root(resolved.drive);
     resolved.components = current_directory_components(resolved.drive);
   }
+  // The host directory of the components so far, grown and cut back with them (with the
+  // length it had before each), so that each lookup costs its own component only. Below a
+  // component that was not found nothing can be found, nor in a directory whose path the
+  // host refuses as too long: those components are taken as written without a lookup.
+  std::string directory = base;
+  std::vector<size_t> directory_lengths;
+  size_t missing_from = std::string::npos; // the number of components when one was missing
+  auto enter = [&directory, &directory_lengths](const std::string& name) {
+    directory_lengths.push_back(directory.size());
+    if (directory.empty() || directory.back() != '/')
+      directory += '/';
+    directory += name;
+  };
+  for (const std::string& component : resolved.components)
+    enter(component);
   std::vector<std::string> written = split_path_components(dos_path.substr(start));
   for (const std::string& component : written) {
     if (component == ".")
       continue;
     if (component == "..") {
-      if (!resolved.components.empty())
+      if (!resolved.components.empty()) {
         resolved.components.pop_back();
+        directory.resize(directory_lengths.back());
+        directory_lengths.pop_back();
+      }
+      if (resolved.components.size() <= missing_from)
+        missing_from = std::string::npos;
       continue;
     }
     // The name as written when it exists, else the first in byte order that matches it
     // ignoring ASCII case, else as written.
-    resolved.components.push_back(
-        find_name_ignoring_case(join_host_path(base, resolved.components), component)
-            .value_or(component));
+    std::optional<std::string> found;
+    if (missing_from == std::string::npos && directory.size() < PATH_MAX)
+      found = find_name_ignoring_case(directory, component);
+    if (!found && missing_from == std::string::npos)
+      missing_from = resolved.components.size();
+    resolved.components.push_back(found.value_or(component));
+    enter(resolved.components.back());
   }
   if (!written.empty() && written.back() != "." && written.back() != "..")
     resolved.device = device_named(written.back());
