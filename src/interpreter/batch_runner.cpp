@@ -107,11 +107,17 @@ void run_batch_file(CommandState& state, const std::string& host_path,
                    lies_below_work_directory(host_path);
   state.batches.push_back(std::move(frame));
   update_confinement(state);
+  // Its lines nest from the start again; the caller's line goes on as it was.
+  const size_t caller_nesting = state.line_nesting;
+  const bool caller_line_ended = state.line_ended;
+  state.line_nesting = 0;
   size_t index = state.batches.size() - 1;
   std::string line;
   while (!state.exit_requested && !state.batches[index].ended &&
          read_text_line(state.batches[index].reader, line))
     run_batch_line(state, line);
+  state.line_nesting = caller_nesting;
+  state.line_ended = caller_line_ended;
   close_text_reader(state.batches[index].reader);
   state.echo_on = state.batches[index].caller_echo_on;
   state.batches.pop_back();

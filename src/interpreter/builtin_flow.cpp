@@ -56,21 +56,19 @@ bool parse_number(const std::string& word, int& number) {
   return true;
 }
 
-} // namespace
-
-int run_if(CommandState& state, const CommandName& command) {
-  const std::string& text = command.argument;
-  size_t position = 0;
+// The condition of IF from `position`, which it moves behind it: [NOT] ERRORLEVEL n,
+// [NOT] EXIST FILE or [NOT] A==B. False, after "Syntax error", when it is none of them.
+bool read_condition(const CommandState& state, const std::string& text, size_t& position,
+                    bool& holds) {
   std::string word = next_word(text, position, true);
   bool negate = equals_ignoring_case(word, "NOT");
   if (negate)
     word = next_word(text, position, true);
-  bool holds = false;
   if (equals_ignoring_case(word, "ERRORLEVEL")) {
     int level = 0;
     if (!parse_number(next_word(text, position, false), level)) {
       print_message("Syntax error");
-      return 1;
+      return false;
     }
     // ERRORLEVEL is a byte, and so is the number it is compared with: 256 is 0.
     holds = (state.errorlevel & 0xFF) >= (level & 0xFF);
@@ -81,18 +79,47 @@ int run_if(CommandState& state, const CommandName& command) {
     // An empty left side ("if %1==x" without %1) is a syntax error, as in MS-DOS.
     if (word.empty() || text.compare(position, 2, "==") != 0) {
       print_message("Syntax error");
-      return 1;
+      return false;
     }
     position += 2;
     holds = word == next_word(text, position, false);
   }
-  skip_blanks(text, position);
-  if (position >= text.size()) {
-    print_message("Syntax error");
-    return 1;
+  holds = holds != negate;
+  return true;
+}
+
+// True when the command at `position` is IF again.
+bool is_if_at(const std::string& text, size_t position) {
+  return text.size() >= position + 3 && equals_ignoring_case(text.substr(position, 2), "IF") &&
+         is_blank(text[position + 2]);
+}
+
+} // namespace
+
+int run_if(CommandState& state, const CommandName& command) {
+  const std::string& text = command.argument;
+  NestingScope scope(state);
+  size_t position = 0;
+  // An IF whose command is IF again goes on in the same text, one level deeper each time,
+  // without copying the rest of the line or calling itself.
+  for (;;) {
+    bool holds = false;
+    if (!read_condition(state, text, position, holds))
+      return 1;
+    skip_blanks(text, position);
+    if (position >= text.size()) {
+      print_message("Syntax error");
+      return 1;
+    }
+    if (!holds)
+      return 0;
+    if (!is_if_at(text, position))
+      break;
+    if (!enter_nested_level(state))
+      return 1;
+    position += 3;
   }
-  if (holds != negate)
-    run_simple_command(state, text.substr(position));
+  run_nested_command(state, text.substr(position));
   return 0;
 }
 
@@ -109,7 +136,7 @@ int run_goto(CommandState& state, const CommandName& command) {
 }
 
 int run_call(CommandState& state, const CommandName& command) {
-  run_simple_command(state, trim_blanks(command.argument), true);
+  run_nested_command(state, trim_blanks(command.argument), true);
   return 0;
 }
 
@@ -157,7 +184,7 @@ int run_for(CommandState& state, const CommandName& command) {
   size_t depth = state.batches.size();
   unsigned jumps = depth > 0 ? state.batches.back().jumps : 0;
   for (const std::string& item : items) {
-    if (state.exit_requested ||
+    if (state.exit_requested || state.line_ended ||
         (depth > 0 && state.batches.size() == depth &&
          (state.batches.back().ended || state.batches.back().jumps != jumps)))
       break;
@@ -170,7 +197,7 @@ int run_for(CommandState& state, const CommandName& command) {
         line += body[i];
       }
     }
-    run_simple_command(state, line);
+    run_nested_command(state, line);
   }
   return 0;
 }

@@ -89,7 +89,7 @@ int run_loadhigh(CommandState& state, const CommandName& command) {
   }
   if (text.empty())
     return required_parameter_missing();
-  run_simple_command(state, text);
+  run_nested_command(state, text);
   return 0;
 }
 

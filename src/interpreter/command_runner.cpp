@@ -86,7 +86,7 @@ void run_segment(CommandState& state, const std::string& segment, const FileHand
 
 void run_pipeline(CommandState& state, const std::vector<std::string>& segments) {
   FileHandle previous;
-  for (size_t i = 0; i < segments.size() && !state.exit_requested; ++i) {
+  for (size_t i = 0; i < segments.size() && !state.exit_requested && !state.line_ended; ++i) {
     FileHandle next;
     if (i + 1 < segments.size()) {
       next = create_temporary_handle();
@@ -162,6 +162,7 @@ void run_command_line(CommandState& state, const std::string& line) {
   if (trim_blanks(text).empty() ||
       equals_ignoring_case(split_command_name(text, is_builtin_name).name, "REM"))
     return;
+  state.line_ended = false;
   run_pipeline(state, split_pipeline(text));
 }
 
@@ -203,4 +204,26 @@ void run_simple_command(CommandState& state, const std::string& text, bool by_ca
     return;
   }
   run_program(state, program, command, by_call);
+}
+
+bool enter_nested_level(CommandState& state) {
+  const bool line_full = state.line_nesting >= line_nesting_limit;
+  if (line_full || state.total_nesting >= total_nesting_limit) {
+    if (!state.line_ended)
+      print_message(line_full ? "Commands nested too deeply in one line (more than " +
+                                    std::to_string(line_nesting_limit) + " levels): line ended"
+                              : "Commands nested too deeply in the lines being run (more than " +
+                                    std::to_string(total_nesting_limit) + " levels): line ended");
+    state.line_ended = true;
+    return false;
+  }
+  ++state.line_nesting;
+  ++state.total_nesting;
+  return true;
+}
+
+void run_nested_command(CommandState& state, const std::string& text, bool by_call) {
+  NestingScope scope(state);
+  if (enter_nested_level(state))
+    run_simple_command(state, text, by_call);
 }

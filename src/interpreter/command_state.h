@@ -27,15 +27,27 @@ struct BatchFrame {
 // that calls itself ends with a message instead of exhausting the stack.
 inline constexpr size_t batch_depth_limit = 200;
 
+// A line of MS-DOS holds at most 127 characters, so none nests more commands (the command
+// that IF, CALL, FOR or LH runs, and the one that runs in turn) than that. Deeper, the line
+// ends there, so that no line can exhaust the stack.
+inline constexpr size_t line_nesting_limit = 127;
+// The lines being run at once (a CALLed batch file runs inside the line that called it)
+// nest at most this many commands together: batch files nested to batch_depth_limit, each
+// line nesting its commands, still fit the stack.
+inline constexpr size_t total_nesting_limit = 1000;
+
 struct CommandState {
   int errorlevel = 0;  // the last exit code: ERRORLEVEL, and mvcommand's own exit code
   int abort_code = 0;  // non-zero: the run was ended for good (the depth limit), its exit code
   bool echo_on = true; // batch lines are shown before they run
   bool exit_requested = false;
-  std::string own_path;                       // mvcommand's own real path
-  std::string own_dir;                        // the directory that holds it
-  std::string adapter_dir;                    // the private program directory (the adapters)
-  bool adapter_dir_reported = false;          // its absence was told on standard error
+  size_t line_nesting = 0;           // commands nested in the line being run (line_nesting_limit)
+  size_t total_nesting = 0;          // and in all lines being run (total_nesting_limit)
+  bool line_ended = false;           // the line being run passed the limit: nothing more of it runs
+  std::string own_path;              // mvcommand's own real path
+  std::string own_dir;               // the directory that holds it
+  std::string adapter_dir;           // the private program directory (the adapters)
+  bool adapter_dir_reported = false; // its absence was told on standard error
   std::vector<std::string> startup_path_dirs; // PATH's directories when mvcommand started
   bool started_confined = false; // started by a confined batch file: confined throughout
   bool break_on = false;         // BREAK and VERIFY only remember their state
