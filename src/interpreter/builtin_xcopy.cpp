@@ -8,6 +8,7 @@
 #include "dos_command/command_line.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
+#include "interpreter/confirmation.h"
 #include "interpreter/file_patterns.h"
 #include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
@@ -17,9 +18,16 @@
 #include "platform/dos_wildcards.h"
 #include "platform/file_search.h"
 #include "platform/host_files.h"
+#include "platform/standard_streams.h"
 #include "platform/tree_walk.h"
 
 namespace {
+
+// XCOPY's exit codes, as batch files test them with IF ERRORLEVEL.
+constexpr int xcopy_done = 0;        // the files were copied
+constexpr int xcopy_none_found = 1;  // there was no file to copy
+constexpr int xcopy_refused = 4;     // a bad switch, path or drive: nothing was copied
+constexpr int xcopy_write_error = 5; // a file or directory could not be written
 
 struct XcopyRequest {
   std::string source_dir;      // DOS, empty or ending in a separator (or "X:")
@@ -27,7 +35,44 @@ struct XcopyRequest {
   std::string target_dir;      // DOS, ending in a separator, or empty for the current one
   bool subdirectories = false; // /S
   bool empty_ones = false;     // /E: also subdirectories with nothing to copy
+  bool ask = false;            // /P: each file only when the answer is Y
+  bool wait = false;           // /W: a key first
 };
+
+// What a copy came to: files found to copy, files copied, and whether all were written.
+struct XcopyCount {
+  size_t found = 0;
+  size_t copied = 0;
+  bool written = true;
+};
+
+// True for a word that is one of XCOPY's switches, or looks like one ("/X", "/-Y", "/D:date").
+bool is_xcopy_switch(const std::string& word) {
+  return is_switch_word(word) || equals_ignoring_case(word, "/-Y") ||
+         (word.size() >= 2 && word[0] == '/' && (word[1] == 'D' || word[1] == 'd') &&
+          (word.size() == 2 || word[2] == ':'));
+}
+
+// Takes a switch into the request. /S, /E, /P and /W act; /A, /M, /V, /Y, /-Y and /D:date
+// are accepted and copy every file (the host keeps no archive attribute, so every file
+// counts as changed). False after "Invalid switch" for any other.
+bool take_switch(const std::string& word, XcopyRequest& request) {
+  std::string upper = upper_ascii(word);
+  if (upper == "/S")
+    request.subdirectories = true;
+  else if (upper == "/E")
+    request.empty_ones = true;
+  else if (upper == "/P")
+    request.ask = true;
+  else if (upper == "/W")
+    request.wait = true;
+  else if (upper != "/A" && upper != "/M" && upper != "/V" && upper != "/Y" && upper != "/-Y" &&
+           !upper.starts_with("/D")) {
+    print_message("Invalid switch - " + shown_name(word));
+    return false;
+  }
+  return true;
+}
 
 std::string as_directory(const std::string& dos_path) {
   if (dos_path.empty() || split_dos_name(dos_path).name.empty())
@@ -105,23 +150,26 @@ bool prepare_directory(const XcopyRequest& request, const TreeWalk& source, Copy
 // Copies the matching files of the source directory, then (with /S) those of its
 // subdirectories, each reached as an entry of the directory above it: a found name is
 // never joined into a path again, no link is followed, and nothing is written through one.
-// False when a file could not be written.
-bool copy_tree(const XcopyRequest& request, FileHandle source_top, CopyTarget& target,
-               size_t& copied) {
+// `written` turns false when a file could not be written.
+void copy_tree(const XcopyRequest& request, FileHandle source_top, CopyTarget& target,
+               XcopyCount& count) {
   TreeWalk source;
   if (!start_tree_walk(source, std::move(source_top), false))
-    return true;
+    return;
   std::string relative; // the source's current directory below the top, for messages
-  bool written = prepare_directory(request, source, target, request.target_dir);
+  bool& written = count.written;
+  written = prepare_directory(request, source, target, request.target_dir);
   if (!written)
-    return false;
+    return;
   for (TreeStep step = next_tree_step(source); step.kind != TreeStepKind::end;
        step = next_tree_step(source)) {
     const std::string& name = step.entry.name;
     if (step.kind == TreeStepKind::left_directory) {
       relative.resize(relative.size() - name.size() - 1);
-      if (target.chain.above.size() > tree_depth(source) && !go_up(target.chain))
-        return false;
+      if (target.chain.above.size() > tree_depth(source) && !go_up(target.chain)) {
+        written = false;
+        return;
+      }
       continue;
     }
     if (!is_listed(step.entry))
@@ -144,45 +192,114 @@ bool copy_tree(const XcopyRequest& request, FileHandle source_top, CopyTarget& t
       }
       continue;
     }
+    ++count.found;
+    if (request.ask && !answered_yes(shown_name(shown_source) + " (Y/N)?"))
+      continue;
     if (same_entry(source.chain.directory, target.chain.directory) ||
         !copy_entry(source.chain.directory, name, target.chain.directory)) {
       print_message("File creation error - " + shown_name(request.target_dir + relative + name));
       written = false;
       continue;
     }
-    print_lines(shown_name(shown_source) + "\n");
-    ++copied;
+    if (!request.ask)
+      print_lines(shown_name(shown_source) + "\n");
+    ++count.copied;
   }
-  return written;
+}
+
+// The start of the copy, once the command is found sound: the first line, and with /W a key.
+void begin_copy(const XcopyRequest& request) {
+  if (request.wait) {
+    print_lines("Press any key to begin copying file(s)");
+    wait_for_key();
+    print_lines("\n");
+  }
+  print_lines("Reading source file(s)...\n");
+}
+
+// The last line, the count right-aligned, and the exit code it comes to.
+int end_copy(const XcopyCount& count, const std::string& source) {
+  if (count.found == 0 && count.written)
+    print_message("File not found - " + shown_name(source));
+  print_lines(right_aligned(std::to_string(count.copied), 9) + " File(s) copied\n");
+  if (!count.written)
+    return xcopy_write_error;
+  return count.found == 0 ? xcopy_none_found : xcopy_done;
+}
+
+// One file to a name that is no directory: that file copied under the name, read by its
+// path and written as COPY writes one (never through a link).
+int copy_single_file(const XcopyRequest& request, const std::string& source,
+                     const std::string& target) {
+  HostPath from = translate_source_path(source);
+  HostPath to = translate_path(target);
+  if (!from.valid || !to.valid) {
+    print_message("Invalid drive specification");
+    return xcopy_refused;
+  }
+  if (from.device != DosDevice::none || to.device != DosDevice::none) {
+    print_message(std::string("Cannot XCOPY ") + (from.device != DosDevice::none ? "from" : "to") +
+                  " a reserved device");
+    return xcopy_refused;
+  }
+  if (from.path == to.path) {
+    print_message("File cannot be copied onto itself");
+    return xcopy_refused;
+  }
+  if (passes_through_unpacked_link(target)) {
+    print_message("Access denied");
+    return xcopy_refused;
+  }
+  begin_copy(request);
+  XcopyCount count;
+  std::string bytes;
+  if (!host_file_status(from.path, true).is_regular || !read_host_file(from.path, bytes))
+    return end_copy(count, source);
+  ++count.found;
+  if (request.ask && !answered_yes(shown_name(source) + " (Y/N)?"))
+    return end_copy(count, source);
+  if (!write_host_file(to.path, bytes)) {
+    print_message("File creation error - " + shown_name(target));
+    count.written = false;
+    return end_copy(count, source);
+  }
+  if (!request.ask)
+    print_lines(shown_name(source) + "\n");
+  ++count.copied;
+  return end_copy(count, source);
 }
 
 } // namespace
 
-int run_xcopy(CommandState& state, const CommandName& command) {
-  std::vector<std::string> words = split_words(command.argument);
+int run_xcopy(CommandState&, const CommandName& command) {
   XcopyRequest request;
-  for (const std::string& word : words) {
-    if (is_switch_word(word) && equals_ignoring_case(word, "/S"))
-      request.subdirectories = true;
-    if (is_switch_word(word) && equals_ignoring_case(word, "/E"))
-      request.empty_ones = true;
+  std::vector<std::string> paths;
+  for (const std::string& word : split_words(command.argument)) {
+    if (!is_xcopy_switch(word))
+      paths.push_back(word);
+    else if (!take_switch(word, request))
+      return xcopy_refused;
   }
   request.empty_ones = request.empty_ones && request.subdirectories;
-  std::vector<std::string> paths = non_switch_words(words);
-  if (paths.empty())
-    return required_parameter_missing();
+  if (paths.empty()) {
+    required_parameter_missing();
+    return xcopy_refused;
+  }
+  if (paths.size() > 2) {
+    print_message("Too many parameters - " + shown_name(paths[2]));
+    return xcopy_refused;
+  }
   std::string target = paths.size() > 1 ? paths[1] : "";
   if (outside_reach(paths[0]) || outside_reach(target))
-    return 1;
+    return xcopy_refused;
   if (has_wildcards(target) && !split_dos_name(target).name.empty() &&
       (has_wildcards(split_dos_name(paths[0]).name) || names_directory(paths[0]))) {
     print_message("Invalid path"); // a directory is never named with '*' or '?'
-    return 1;
+    return xcopy_refused;
   }
-  // One file to a name that is no directory: a copy of that file, as COPY makes it.
   if (!has_wildcards(split_dos_name(paths[0]).name) && !names_directory(paths[0]) &&
       !split_dos_name(target).name.empty() && !names_directory(target))
-    return run_copy(state, command);
+    return copy_single_file(request, paths[0], target);
   DosName source = split_dos_name(pattern_for_path(paths[0]));
   request.source_dir = source.directory;
   request.pattern = source.name;
@@ -191,24 +308,22 @@ int run_xcopy(CommandState& state, const CommandName& command) {
   HostPath target_host = translate_path(request.target_dir);
   if (!source_host.valid || !target_host.valid) {
     print_message("Invalid drive specification");
-    return 1;
+    return xcopy_refused;
   }
   if (request.subdirectories && host_path_below(source_host.path, target_host.path) &&
       source_host.path != target_host.path) {
     print_message("Cannot perform a cyclic copy");
-    return 1;
+    return xcopy_refused;
   }
   // Nothing is written through an unpacked link, nor below one.
   if (passes_through_unpacked_link(request.target_dir)) {
     print_message("Access denied");
-    return 1;
+    return xcopy_refused;
   }
-  size_t copied = 0;
+  begin_copy(request);
+  XcopyCount count;
   CopyTarget into{request.target_dir, false, DirectoryChain()};
   FileSearch top = found_entries(request.source_dir + "*.*", search_attribute_directories);
-  bool written = copy_tree(request, std::move(top.directory), into, copied);
-  if (copied == 0 && written)
-    print_message("File not found - " + paths[0]);
-  print_lines(std::to_string(copied) + " File(s) copied\n");
-  return copied > 0 && written ? 0 : 1;
+  copy_tree(request, std::move(top.directory), into, count);
+  return end_copy(count, paths[0]);
 }

@@ -9,25 +9,44 @@
 
 namespace {
 
-struct Builtin {
-  const char* name;
-  BuiltinFunction function;
-};
-
 constexpr Builtin builtin_table[] = {
-    {"ATTRIB", run_attrib}, {"BREAK", run_break},       {"CALL", run_call},
-    {"CD", run_chdir},      {"CHDIR", run_chdir},       {"CLS", run_cls},
-    {"COPY", run_copy},     {"CTTY", run_ctty},         {"DEL", run_delete},
-    {"DIR", run_dir},       {"ECHO", run_echo},         {"ERASE", run_delete},
-    {"EXIT", run_exit},     {"FOR", run_for},           {"GOTO", run_goto},
-    {"IF", run_if},         {"LH", run_loadhigh},       {"LOADHIGH", run_loadhigh},
-    {"MD", run_mkdir},      {"MKDIR", run_mkdir},       {"MOVE", run_move},
-    {"PATH", run_path},     {"PAUSE", run_pause},       {"PROMPT", run_prompt},
-    {"RD", run_rmdir},      {"REM", run_rem},           {"REN", run_rename},
-    {"RENAME", run_rename}, {"RMDIR", run_rmdir},       {"SET", run_set},
-    {"SHIFT", run_shift},   {"TRUENAME", run_truename}, {"TYPE", run_type},
-    {"VER", run_ver},       {"VERIFY", run_verify},     {"VOL", run_vol},
-    {"XCOPY", run_xcopy},
+    {"ATTRIB", run_attrib, true},
+    {"BREAK", run_break},
+    {"CALL", run_call},
+    {"CD", run_chdir},
+    {"CHDIR", run_chdir},
+    {"CLS", run_cls},
+    {"COPY", run_copy},
+    {"CTTY", run_ctty},
+    {"DEL", run_delete},
+    {"DIR", run_dir},
+    {"ECHO", run_echo},
+    {"ERASE", run_delete},
+    {"EXIT", run_exit},
+    {"FOR", run_for},
+    {"GOTO", run_goto},
+    {"IF", run_if},
+    {"LH", run_loadhigh},
+    {"LOADHIGH", run_loadhigh},
+    {"MD", run_mkdir},
+    {"MKDIR", run_mkdir},
+    {"MOVE", run_move, true},
+    {"PATH", run_path},
+    {"PAUSE", run_pause},
+    {"PROMPT", run_prompt},
+    {"RD", run_rmdir},
+    {"REM", run_rem},
+    {"REN", run_rename},
+    {"RENAME", run_rename},
+    {"RMDIR", run_rmdir},
+    {"SET", run_set},
+    {"SHIFT", run_shift},
+    {"TRUENAME", run_truename},
+    {"TYPE", run_type},
+    {"VER", run_ver},
+    {"VERIFY", run_verify},
+    {"VOL", run_vol},
+    {"XCOPY", run_xcopy, true},
 };
 
 } // namespace
@@ -43,11 +62,11 @@ std::vector<std::string> builtin_names() {
   return names;
 }
 
-BuiltinFunction find_builtin(const std::string& name) {
+const Builtin* find_builtin(const std::string& name) {
   std::string upper = upper_ascii(name);
   for (const Builtin& builtin : builtin_table) {
     if (upper == builtin.name)
-      return builtin.function;
+      return &builtin;
   }
   return nullptr;
 }

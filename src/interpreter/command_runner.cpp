@@ -178,8 +178,10 @@ void run_simple_command(CommandState& state, const std::string& text, bool by_ca
   }
   CommandName command = split_command_name(command_text, is_builtin_name);
   if (!command.quoted) {
-    if (BuiltinFunction builtin = find_builtin(command.name)) {
-      builtin(state, command);
+    if (const Builtin* builtin = find_builtin(command.name)) {
+      int result = builtin->function(state, command);
+      if (builtin->sets_errorlevel)
+        state.errorlevel = result;
       return;
     }
   }

@@ -302,9 +302,11 @@ const BatchCase batch_cases[] = {
      {"@echo off", "xcopy sub\\*.dat out", "xcopy sub out2\\ /s", "xcopy there.txt copy.txt",
       "xcopy sub sub\\deep /s", "xcopy none.* out", "xcopy *.txt out*"},
      {},
-     "sub\\ONE.DAT\n1 File(s) copied\nsub\\ONE.DAT\nsub\\deep\\TWO.DAT\nsub\\deep\\x.txt\n3 "
-     "File(s) copied\n        1 file(s) copied\n0 File(s) copied\n",
-     0,
+     "Reading source file(s)...\nsub\\ONE.DAT\n        1 File(s) copied\n"
+     "Reading source file(s)...\nsub\\ONE.DAT\nsub\\deep\\TWO.DAT\nsub\\deep\\x.txt\n"
+     "        3 File(s) copied\nReading source file(s)...\nthere.txt\n        1 File(s) copied\n"
+     "Reading source file(s)...\n        0 File(s) copied\n",
+     4,
      {{"Sub/ONE.DAT", "1"}, {"Sub/deep/TWO.DAT", "2"}, {"Sub/deep/x.txt", "x"}},
      {{"out/ONE.DAT", "1"},
       {"out/TWO.DAT", std::nullopt},
@@ -317,8 +319,8 @@ const BatchCase batch_cases[] = {
     {"XCOPY acts on found entries: a name holding '\\' and \"..\" is one entry, never copied to",
      {"@echo off", "xcopy sub out\\deep /s"},
      {},
-     "sub\\ONE.DAT\n1 File(s) copied\n",
-     0,
+     "Reading source file(s)...\nsub\\ONE.DAT\n        1 File(s) copied\n",
+     5,
      {{"../canary.txt", "canary"},
       {"Sub/ONE.DAT", "1"},
       {"Sub/x\\..\\..\\..\\canary.txt", "planted"},
@@ -362,7 +364,7 @@ const BatchCase batch_cases[] = {
       "move c.txt sub\\ONE.OLD", "attrib +x a.txt"},
      {},
      "     R     C:\\work\\a.txt\n           C:\\work\\a.txt\n",
-     0,
+     1,
      {{"a.txt", "a"}, {"b.txt", "b"}, {"ONE.DAT", "1"}},
      {{"Sub/a.txt", "a"}, {"c.txt", "b"}, {"Sub/ONE.old", "1"}, {"a.txt", std::nullopt}},
      "Access denied\nUnable to move - c.txt\nInvalid switch - +x\n"},

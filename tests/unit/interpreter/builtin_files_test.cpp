@@ -219,7 +219,8 @@ TEST_F(CommandTest, XcopyReadsNoFoundLinkAndWritesThroughNone) {
   make_dir("c/work/out");
   ASSERT_EQ(symlink(outside.c_str(), (work + "/out/sub").c_str()), 0);
   ProcessResult result = run_command({"xcopy src out /s"});
-  EXPECT_EQ(result.out, dos_lines("src\\a.txt\n1 File(s) copied\n"));
+  EXPECT_EQ(result.out,
+            dos_lines("Reading source file(s)...\nsrc\\a.txt\n        1 File(s) copied\n"));
   EXPECT_EQ(result.err, "File creation error - out\\dirlink\nFile creation error - out\\link.txt\n"
                         "Unable to create directory - out\\sub\\\n");
   EXPECT_EQ(read_file(work + "/out/a.txt"), "a");
@@ -238,7 +239,8 @@ TEST_F(CommandTest, XcopyCopiesATreeOfAnyDepthWithAFewHandles) {
   std::string shown = "src\\";
   for (int level = 0; level < 3000; ++level)
     shown += "d\\";
-  EXPECT_EQ(result.out, shown + "deep.txt\r\n1 File(s) copied\r\n");
+  EXPECT_EQ(result.out,
+            "Reading source file(s)...\r\n" + shown + "deep.txt\r\n        1 File(s) copied\r\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(read_nested_file(work + "/out", 3000, "d", "deep.txt"), "deep");
 }

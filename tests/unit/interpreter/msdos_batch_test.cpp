@@ -5,6 +5,19 @@
 
 namespace {
 
+// Lines that show ERRORLEVEL, as a batch file finds it out: the last of the levels it is at
+// least.
+std::vector<std::string> shown_level() {
+  return {"for %%e in (0 1 4 5) do if errorlevel %%e set L=%%e", "echo %L%"};
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& part : parts)
+    lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
 struct MsDosCase {
   const char* title;
   std::vector<std::string> lines;
@@ -117,6 +130,38 @@ const MsDosCase msdos_cases[] = {
      0,
      {{"Sub/A.TXT", "a"}},
      {{"Sub/A.TXT", std::nullopt}}},
+    {"XCOPY sets ERRORLEVEL 0, 1, 4 or 5 and says what it read",
+     joined({{"@echo off", "xcopy sub\\*.dat out"},
+             shown_level(),
+             {"xcopy sub\\*.txt out > nul"},
+             shown_level(),
+             {"xcopy sub out /Q"},
+             shown_level(),
+             {"xcopy"},
+             shown_level(),
+             {"xcopy sub\\*.dat there.txt\\ > nul"},
+             shown_level()}),
+     "Reading source file(s)...\r\nsub\\A.DAT\r\n        1 File(s) copied\r\n0\r\n1\r\n4\r\n4\r\n"
+     "5\r\n",
+     5,
+     {{"Sub/A.DAT", "a"}},
+     {{"out/A.DAT", "a"}},
+     "File not found - sub\\*.txt\nInvalid switch - /Q\nRequired parameter missing\n"
+     "Unable to create directory - there.txt\\\n"},
+    {"MOVE and ATTRIB set ERRORLEVEL 0 or 1",
+     joined({{"@echo off", "move none.txt sub"},
+             shown_level(),
+             {"move x.dat sub"},
+             shown_level(),
+             {"attrib none.txt"},
+             shown_level(),
+             {"attrib +r sub\\x.dat"},
+             shown_level()}),
+     "1\r\n0\r\n1\r\n0\r\n",
+     0,
+     {{"X.DAT", "x"}},
+     {{"Sub/X.DAT", "x"}},
+     "File not found - none.txt\nFile not found - none.txt\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
