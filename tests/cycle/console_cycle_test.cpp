@@ -79,6 +79,21 @@ TEST(Console, FatalMessagesFollowTheLocaleOnAPipeToo) {
   EXPECT_EQ(run_program(argv, a.env_with("C.UTF-8", nullptr)).exit_code, 255);
 }
 
+// morvide-check shows the run's message as the run writes it: by the locale on a pipe too.
+TEST(Console, TheCheckerShowsTheRunsMessageAsTheRunWritesIt) {
+  ConsoleArea a;
+  write_file(a.dir / "a.def", "*exe\n\n#zzz=1\necho\n");
+  write_file(a.dir / "game.lzh", "");
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    ProcessResult ran = run_program({program_path("morvide"), "game.lzh", "a.def"},
+                                    a.env_with(locale, nullptr), a.dir.path);
+    ProcessResult checked = run_program({program_path("morvide-check"), "a.def", "game.lzh"},
+                                        a.env_with(locale, nullptr), a.dir.path);
+    EXPECT_EQ(ran.exit_code, 255);
+    EXPECT_TRUE(checked.out.ends_with("Its message:\n" + ran.out)) << locale << checked.out;
+  }
+}
+
 TEST(Console, BufferedOutputKeepsItsOrderAroundMessagesAndPrograms) {
   ConsoleArea a;
   write_file(a.dir / "ORDER.BAT",
