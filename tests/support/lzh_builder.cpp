@@ -93,22 +93,21 @@ void append_le32(std::string& bytes, uint32_t value) {
   append_le16(bytes, static_cast<uint16_t>(value >> 16));
 }
 
-uint16_t lzh_crc16(const std::string& bytes) {
-  // A table a byte: tests take the CRC of members of 100 MiB.
-  static const std::array<uint16_t, 256> table = [] {
-    std::array<uint16_t, 256> entries{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      unsigned crc = byte;
-      for (int bit = 0; bit < 8; ++bit)
-        crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-      entries[byte] = static_cast<uint16_t>(crc);
-    }
-    return entries;
-  }();
-  uint16_t crc = 0;
+uint32_t reflected_crc(const std::string& bytes, uint32_t polynomial, uint32_t crc) {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t byte = 0; byte < 256; ++byte) {
+    uint32_t entry = byte;
+    for (int bit = 0; bit < 8; ++bit)
+      entry = entry & 1 ? (entry >> 1) ^ polynomial : entry >> 1;
+    table[byte] = entry;
+  }
   for (char c : bytes)
-    crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF]);
+    crc = (crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF];
   return crc;
+}
+
+uint16_t lzh_crc16(const std::string& bytes) {
+  return static_cast<uint16_t>(reflected_crc(bytes, 0xA001, 0));
 }
 
 std::string lzh_header(const LzhMember& member) {

@@ -70,3 +70,7 @@ void append_le32(std::string& bytes, uint32_t value);
 
 // The CRC-16 that LZH uses (polynomial 0xA001, reflected, initial value 0).
 uint16_t lzh_crc16(const std::string& bytes);
+
+// A reflected CRC (LZH's CRC-16 and ZIP's CRC-32 alike) of `bytes` from `crc`, a table a
+// byte: tests take the CRC of members of 100 MiB.
+uint32_t reflected_crc(const std::string& bytes, uint32_t polynomial, uint32_t crc);

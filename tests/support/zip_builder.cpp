@@ -1,7 +1,5 @@
 #include "support/zip_builder.h"
 
-#include <array>
-
 #include "support/lzh_builder.h"
 
 namespace {
@@ -26,21 +24,7 @@ void append_fields(std::string& bytes, const ZipMember& member) {
 } // namespace
 
 uint32_t zip_crc32(const std::string& bytes) {
-  // A table a byte: tests take the CRC of members of 100 MiB.
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> entries{};
-    for (uint32_t byte = 0; byte < 256; ++byte) {
-      uint32_t crc = byte;
-      for (int bit = 0; bit < 8; ++bit)
-        crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-      entries[byte] = crc;
-    }
-    return entries;
-  }();
-  uint32_t crc = 0xFFFFFFFF;
-  for (char c : bytes)
-    crc = (crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF];
-  return ~crc;
+  return ~reflected_crc(bytes, 0xEDB88320, 0xFFFFFFFF);
 }
 
 std::string zip_archive(const std::vector<ZipMember>& members, const std::string& leading) {
