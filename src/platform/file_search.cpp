@@ -65,14 +65,6 @@ bool find_first(FileSearch& search, const std::string& dos_pattern, int attribut
   return find_next(search, found);
 }
 
-FileSearch search_found_directory(const FileSearch& search, const std::string& name,
-                                  const std::string& name_pattern, int attributes) {
-  FileSearch below;
-  below.directory = open_directory_entry(search.directory, name);
-  take_found_names(below, name_pattern, attributes);
-  return below;
-}
-
 FileHandle open_dos_directory(const std::string& dos_path) {
   HostPath host = translate_path(dos_path);
   if (!host.valid || host.device != DosDevice::none)

@@ -28,12 +28,6 @@ bool find_first(FileSearch& search, const std::string& dos_pattern, int attribut
                 std::string& found);
 bool find_next(FileSearch& search, std::string& found);
 
-// The search of `name_pattern` (a name, wildcards allowed) in the found subdirectory `name`,
-// which is opened through the searched directory, never through a link (then it finds
-// nothing and its directory is not open).
-FileSearch search_found_directory(const FileSearch& search, const std::string& name,
-                                  const std::string& name_pattern, int attributes);
-
 // The directory a DOS path names, opened as the path names it (as find_first opens the
 // directory it searches). Not open when it is none.
 FileHandle open_dos_directory(const std::string& dos_path);
