@@ -11,7 +11,7 @@
 #include "check/run_explanation.h"
 #include "cycle/archive_content.h"
 #include "cycle/archive_kinds.h"
-#include "morvide_config.h"
+#include "cycle/version_text.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   if (arguments.size() == 2 && arguments[1] == "--help")
     return help();
   if (arguments.size() == 2 && arguments[1] == "--version") {
-    console_write(MORVIDE_VERSION_TEXT("morvide-check"));
+    console_write(version_text("morvide-check"));
     return 0;
   }
   if (arguments.size() >= 2 && arguments[1] == "--members") {

@@ -7,24 +7,27 @@
 
 namespace {
 
-// `relative` joined to the real directory `base`, its "." and ".." components resolved by
-// text ("base" holds no links, so the parent of a component is its real parent).
-std::string joined_below(const std::string& base, const std::string& relative) {
-  return resolved_by_text(base + "/" + relative);
+std::string own_directory() {
+  std::string own_path = own_program_path();
+  return own_path.substr(0, own_path.rfind('/'));
 }
 
 } // namespace
 
+std::string path_from_own_directory(const std::string& relative) {
+  // The own directory holds no links, so the parent of a component is its real parent and
+  // "." and ".." can be resolved by text.
+  return resolved_by_text(own_directory() + "/" + relative);
+}
+
 std::string private_program_directory() {
-  std::string own_path = own_program_path();
-  std::string own_dir = own_path.substr(0, own_path.rfind('/'));
   std::string build_tree_bin_dir = MORVIDE_BUILD_TREE_BIN_DIR;
-  if (!build_tree_bin_dir.empty() && own_dir == build_tree_bin_dir)
+  if (!build_tree_bin_dir.empty() && own_directory() == build_tree_bin_dir)
     return MORVIDE_BUILD_TREE_PRIVATE_DIR;
   std::string configured = MORVIDE_PRIVATE_DIR;
   if (!configured.empty() && configured[0] == '/')
     return configured;
-  return joined_below(own_dir, configured);
+  return path_from_own_directory(configured);
 }
 
 std::vector<std::string> private_program_names() {

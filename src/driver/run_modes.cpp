@@ -1,10 +1,10 @@
 #include "driver/run_modes.h"
 
+#include "cycle/version_text.h"
 #include "driver/cleanup_run.h"
 #include "driver/directories.h"
 #include "driver/generation_run.h"
 #include "driver/preparation.h"
-#include "morvide_config.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 
@@ -31,7 +31,7 @@ FatalError run_morvide(RunState& state, const std::vector<std::string>& argument
   // asks for the version and the licence.
   if (arguments.size() == 2) {
     if (arguments[1] == "--version")
-      console_write(MORVIDE_VERSION_TEXT("morvide"));
+      console_write(version_text("morvide"));
     else
       print_usage();
     return FatalError::none;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "cycle/version_text.h"
 #include "dos_command/interpreter_output.h"
 #include "interpreter/builtin_directories.h"
 #include "interpreter/command_runner.h"
 #include "interpreter/command_state.h"
 #include "interpreter/prompt.h"
-#include "morvide_config.h"
 #include "platform/ascii_case.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
-    console_write(MORVIDE_VERSION_TEXT("mvcommand"));
+    console_write(version_text("mvcommand"));
     return 0;
   }
   for (size_t i = 0; i < arguments.size(); ++i) {

@@ -64,6 +64,14 @@ TEST(InstalledTree, RunsAWholeCycleAfterItWasMoved) {
     EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_MAN_DIR "/" + page)) << page;
   for (const char* doc : {"copyright", "README.md", "examples/example.def", "examples/readme.lzh"})
     EXPECT_TRUE(path_exists(tree.prefix + "/" MORVIDE_INSTALL_DOC_DIR "/" + doc)) << doc;
+  // --version names the licence file of this tree, not of the prefix it was built for.
+  const std::string licence =
+      fs::canonical(tree.prefix + "/" MORVIDE_INSTALL_DOC_DIR "/copyright").string();
+  for (const char* program : {"morvide", "mvcommand", "morvide-check"}) {
+    ProcessResult version = run_program({tree.bin + "/" + program, "--version"}, tree.env());
+    EXPECT_TRUE(version.out.ends_with("Licensed under the MIT License: see " + licence + "\n"))
+        << version.out;
+  }
   write_file(tree.dir / "readme.lzh", lzh_archive({{"README.TXT", "installed and moved\n", 1}}));
   write_file(tree.dir / "readme.def", "*txt\n\n#txt=1\nlha e $F $T\\ > NUL\ncd $T\ntype $C\n");
   ProcessResult result = run_program(

@@ -86,7 +86,9 @@ TEST(DebianPackage, UnpackedItRunsAWholeCycleAndHoldsItsFiles) {
 
   // The unpacked tree, away from /usr, runs its own programs and its own default DEF file.
   ProcessResult version = run_program({usr + "/bin/morvide", "--version"});
-  EXPECT_NE(version.out.find("see /usr/share/doc/morvide/copyright\n"), std::string::npos)
+  EXPECT_NE(version.out.find("see " + fs::canonical(usr + "/share/doc/morvide/copyright").string() +
+                             "\n"),
+            std::string::npos)
       << version.out;
   EnvChanges env = area.env();
   env["HOME"] = area.dir.path; // no DEF file of the user's
