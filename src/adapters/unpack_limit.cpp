@@ -1,5 +1,6 @@
 #include "adapters/unpack_limit.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 

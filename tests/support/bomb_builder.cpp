@@ -1,5 +1,6 @@
 #include "support/bomb_builder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
