@@ -58,7 +58,9 @@ int run_attrib(CommandState&, const CommandName& command) {
       continue;
     }
     std::optional<bool> shown = found_file_is_read_only(found, name);
-    listing += std::string(shown && *shown ? "     R     " : "           ") +
+    // The columns of MS-DOS's listing: A (every host file counts as changed since a backup:
+    // the host keeps no archive attribute), then R.
+    listing += std::string(shown && *shown ? "A    R     " : "A          ") +
                shown_name(full_directory + name) + "\n";
   }
   print_lines(listing);

@@ -1,5 +1,6 @@
 #include "interpreter/builtin_files.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cycle/reach.h"
@@ -7,6 +8,7 @@
 #include "dos_command/command_line.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
+#include "interpreter/dos_devices.h"
 #include "interpreter/file_patterns.h"
 #include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
@@ -23,34 +25,49 @@ std::string copied_line(size_t count) {
 }
 
 // A file that a COPY source names: its host path (to tell it from the target and to name
-// its copy) and, when a search found it, that search, whose directory it is read from.
+// its copy) and, when a search found it, that search, whose directory it is read from; or
+// a device.
 struct SourceFile {
   std::string host_path;
   std::shared_ptr<const FileSearch> found;
-  std::string name; // the name the search found
+  std::string name;  // the name the search found
+  std::string shown; // the source as COPY lists it: as written, or the pattern's directory
+                     // with the name found
+  DosDevice device = DosDevice::none;
 };
+
+// True when the source names files by a pattern or a directory: COPY lists what it finds.
+bool searches_files(const std::string& source) {
+  std::string pattern = pattern_for_path(source);
+  return has_wildcards(split_dos_name(pattern).name) || pattern != source;
+}
 
 // The files a COPY source names.
 std::vector<SourceFile> source_files(const std::string& source) {
   std::string pattern = pattern_for_path(source);
   DosName parts = split_dos_name(pattern);
   std::vector<SourceFile> files;
-  if (has_wildcards(parts.name) || pattern != source) {
+  HostPath host = translate_source_path(source);
+  if (host.valid && host.device != DosDevice::none) {
+    files.push_back({host.path, nullptr, "", source, host.device});
+  } else if (searches_files(source)) {
     std::string directory = translate_path(parts.directory).path;
     auto found = std::make_shared<const FileSearch>(found_entries(pattern, search_attribute_files));
     for (const std::string& name : found->names)
-      files.push_back({join_host_path(directory, {name}), found, name});
-    return files;
+      files.push_back({join_host_path(directory, {name}), found, name, parts.directory + name});
+  } else if (host.valid && host_file_status(host.path, true).is_regular) {
+    files.push_back({host.path, nullptr, "", source});
   }
-  HostPath host = translate_source_path(source);
-  if (host.valid && host.device == DosDevice::none && host_file_status(host.path, true).is_regular)
-    files.push_back({host.path, nullptr, ""});
   return files;
 }
 
 // A found file is read as the entry of the directory it was found in, never through a
-// link; a file the command named, by its path.
+// link; a file the command named, by its path; a device as device_input reads it.
 bool read_source(const SourceFile& source, std::string& bytes) {
+  if (source.device != DosDevice::none) {
+    bytes = device_input(source.device);
+    return true;
+  }
   if (!source.found)
     return read_host_file(source.host_path, bytes);
   FileHandle file = open_found_file(*source.found, source.name);
@@ -132,11 +149,21 @@ int copy_failed(const std::string& message) {
   return 1;
 }
 
+// Writes a copy: a file at `destination`, or into the device the target names (in text
+// mode up to the first Ctrl-Z, which ends a text there).
+bool write_copy(const HostPath& target_host, const std::string& destination,
+                const std::string& bytes, bool binary) {
+  if (target_host.device == DosDevice::none)
+    return write_host_file(destination, bytes);
+  write_to_device(target_host.device, binary ? bytes : bytes.substr(0, bytes.find(ctrl_z)));
+  return true;
+}
+
 // Joins the sources into one file. In text mode (the default) each source counts up to its
 // first Ctrl-Z and the result ends with one. The first source written by name may be the
 // target itself ("COPY A+B" appends B to A); any other source that is the target is left out.
 int combine_files(const CopyRequest& request, const std::vector<SourceFile>& files,
-                  const std::string& destination) {
+                  const HostPath& target_host, const std::string& destination) {
   std::string combined;
   bool first_is_named = !has_wildcards(split_dos_name(request.sources[0]).name);
   for (size_t i = 0; i < files.size(); ++i) {
@@ -144,6 +171,7 @@ int combine_files(const CopyRequest& request, const std::vector<SourceFile>& fil
       print_message("Content of destination lost before copy");
       continue;
     }
+    print_lines(shown_name(files[i].shown) + "\n");
     std::string bytes;
     if (!read_source(files[i], bytes))
       continue;
@@ -153,18 +181,7 @@ int combine_files(const CopyRequest& request, const std::vector<SourceFile>& fil
   }
   if (!request.binary)
     combined += ctrl_z;
-  if (!write_host_file(destination, combined))
-    return copy_failed("File creation error");
-  print_lines(copied_line(1));
-  return 0;
-}
-
-// "COPY NUL NAME" makes an empty file, as batch files create one; into a directory or to a
-// wildcard name there is nothing to name it by.
-int copy_null_device(const HostPath& target_host, bool names_one_file) {
-  if (!names_one_file)
-    return copy_failed("File not found");
-  if (target_host.device == DosDevice::none && !write_host_file(target_host.path, ""))
+  if (!write_copy(target_host, destination, combined, request.binary))
     return copy_failed("File creation error");
   print_lines(copied_line(1));
   return 0;
@@ -191,11 +208,8 @@ int run_copy(CommandState&, const CommandName& command) {
     for (SourceFile& file : source_files(source))
       files.push_back(std::move(file));
   }
-  bool from_null_device =
-      request.sources.size() == 1 &&
-      translate_source_path(request.sources[0]).device == DosDevice::null_device;
-  if (files.empty() && !from_null_device)
-    return copy_failed("File not found");
+  if (files.empty())
+    return copy_failed("File not found - " + shown_name(request.sources[0]));
   bool combine = request.sources.size() > 1;
   // "COPY A+B" joins into the first source.
   std::string target = request.target.empty() && combine ? request.sources[0] : request.target;
@@ -214,28 +228,34 @@ int run_copy(CommandState&, const CommandName& command) {
   // Nothing is written through an unpacked link: not into a linked directory, nor below one.
   if (passes_through_unpacked_link(into_directory && !target.empty() ? target + "\\" : target))
     return copy_failed("Access denied");
-  if (from_null_device)
-    return copy_null_device(target_host,
-                            !into_directory && !has_wildcards(split_dos_name(target).name));
+  // What a device gives has no name for a copy in a directory or by a wildcard name.
+  bool names_one_target = !into_directory && !has_wildcards(split_dos_name(target).name);
+  if (!names_one_target && std::any_of(files.begin(), files.end(), [](const SourceFile& file) {
+        return file.device != DosDevice::none;
+      }))
+    return copy_failed("File not found - " + shown_name(request.sources[0]));
   if (combine) {
     std::string destination =
         destination_for(files[0].host_path, target, target_host, into_directory);
     if (takes_separator_from_found_name(files[0], destination))
       return copy_failed("File creation error");
-    return combine_files(request, files, destination);
+    return combine_files(request, files, target_host, destination);
   }
+  bool listed = searches_files(request.sources[0]);
   size_t copied = 0;
   int result = 0;
   for (const SourceFile& source : files) {
     std::string destination =
         destination_for(source.host_path, target, target_host, into_directory);
+    if (listed)
+      print_lines(shown_name(source.shown) + "\n");
     if (takes_separator_from_found_name(source, destination)) {
       result = 1;
-    } else if (destination == source.host_path) {
+    } else if (destination == source.host_path && source.device == DosDevice::none) {
       print_message("File cannot be copied onto itself");
       result = 1;
-    } else if (std::string bytes;
-               read_source(source, bytes) && write_host_file(destination, bytes)) {
+    } else if (std::string bytes; read_source(source, bytes) &&
+                                  write_copy(target_host, destination, bytes, request.binary)) {
       ++copied;
     } else {
       print_message("File creation error");
@@ -307,7 +327,8 @@ int run_move(CommandState&, const CommandName& command) {
   }
   std::vector<SourceFile> files = source_files(paths[0]);
   HostPath target_host = translate_path(target);
-  if (files.empty() || !target_host.valid) {
+  // A device is no file to move (its host path is the host's own device).
+  if (files.empty() || files[0].device != DosDevice::none || !target_host.valid) {
     print_message("File not found - " + paths[0]);
     return 1;
   }

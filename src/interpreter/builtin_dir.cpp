@@ -6,6 +6,7 @@
 #include "cycle/unpacked_links.h"
 #include "dos_command/dos_words.h"
 #include "dos_command/interpreter_output.h"
+#include "interpreter/dos_devices.h"
 #include "interpreter/file_patterns.h"
 #include "interpreter/missing_parameter.h"
 #include "platform/ascii_case.h"
@@ -96,11 +97,13 @@ int run_type(CommandState&, const CommandName& command) {
   if (outside_reach(paths[0]))
     return 1;
   HostPath host = translate_source_path(paths[0]);
-  std::string bytes;
-  if (host.valid && host.device == DosDevice::null_device)
+  if (host.valid && host.device != DosDevice::none) {
+    print_text(device_input(host.device));
     return 0;
-  if (!host.valid || host.device != DosDevice::none || !read_host_file(host.path, bytes)) {
-    print_message("File not found");
+  }
+  std::string bytes;
+  if (!host.valid || !read_host_file(host.path, bytes)) {
+    print_message("File not found - " + shown_name(paths[0]));
     return 1;
   }
   size_t end = bytes.find(ctrl_z);

@@ -84,6 +84,7 @@ int run_rmdir(CommandState&, const CommandName& command) {
     return 1;
   if (!passes_through_unpacked_link(path) && remove_directory(path))
     return 0;
-  print_message("Invalid path, not directory, or directory not empty");
+  print_message("Invalid path, not directory,");
+  print_message("or directory not empty");
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "interpreter/batch_runner.h"
 #include "interpreter/builtin_directories.h"
 #include "interpreter/builtins.h"
+#include "interpreter/dos_devices.h"
 #include "interpreter/file_patterns.h"
 #include "interpreter/program_lookup.h"
 #include "platform/ascii_case.h"
@@ -37,6 +38,7 @@ bool open_redirection(const std::string& target, OpenMode mode, FileHandle& file
     return false;
   if (host.device == DosDevice::console)
     return true;
+  note_missing_device(host.device, mode != OpenMode::read);
   // Nothing is written through an unpacked link, and no file is named with a wildcard.
   if (mode != OpenMode::read && host.device == DosDevice::none &&
       (passes_through_unpacked_link(target) || has_wildcards(split_dos_name(target).name)))

@@ -12,13 +12,17 @@
 
 namespace {
 
-// NUL or CON, any case, any extension.
+// NUL, CON, PRN or AUX, any case, any extension.
 DosDevice device_named(const std::string& component) {
   std::string stem = component.substr(0, component.find('.'));
   if (equals_ignoring_case(stem, "NUL"))
     return DosDevice::null_device;
   if (equals_ignoring_case(stem, "CON"))
     return DosDevice::console;
+  if (equals_ignoring_case(stem, "PRN"))
+    return DosDevice::printer;
+  if (equals_ignoring_case(stem, "AUX"))
+    return DosDevice::auxiliary;
   return DosDevice::none;
 }
 
@@ -110,10 +114,10 @@ HostPath translate_path(const std::string& dos_path) {
   ResolvedPath resolved = resolve_path(dos_path);
   HostPath host = host_file_of(resolved);
   host.device = resolved.device;
-  if (host.device == DosDevice::null_device)
-    host.path = "/dev/null";
-  else if (host.device == DosDevice::console)
+  if (host.device == DosDevice::console)
     host.path = "/dev/tty";
+  else if (host.device != DosDevice::none)
+    host.path = "/dev/null";
   return host;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // How a DOS path finds its host file: from a drive's root or its current directory,
-// case-blind lookup, and the NUL and CON devices.
+// case-blind lookup, and the devices NUL, CON, PRN and AUX.
 #include <string>
 #include <vector>
 
-enum class DosDevice { none, null_device, console };
+// PRN and AUX (the printer and the serial port) have nothing on the host to stand for: their
+// host path is the null device, so what goes to them goes nowhere.
+enum class DosDevice { none, null_device, console, printer, auxiliary };
 
 struct HostPath {
   bool valid = false; // false: the path names an invalid drive
-  std::string path;   // the host path ("/dev/null" for NUL)
+  std::string path;   // the host path ("/dev/null" for NUL, PRN and AUX)
   DosDevice device = DosDevice::none;
 };
 
@@ -26,11 +28,11 @@ ResolvedPath resolve_path(const std::string& dos_path);
 
 // The host path a DOS path names. A component that exists as written is taken as it is;
 // otherwise the first name in byte order that equals it ignoring ASCII case; otherwise it
-// stays as written (a file about to be created). A last component NUL or CON, whatever its
-// case or extension, is the device.
+// stays as written (a file about to be created). A last component NUL, CON, PRN or AUX, whatever
+// its case or extension, is the device.
 HostPath translate_path(const std::string& dos_path);
 
-// The same path as a file on the host, never a device: a last component NUL or CON is a
+// The same path as a file on the host, never a device: a last component NUL, CON, PRN or AUX is a
 // name like any other. For the files that are data (an archive, a DEF file, a listing),
 // so that an archive named CON.LZH is read, not the console.
 HostPath translate_file_path(const std::string& dos_path);

@@ -98,7 +98,7 @@ TEST_F(CommandTest, NothingIsChangedThroughALink) {
   EXPECT_EQ(result.err, "File creation error\nFile creation error\nFile creation error\n"
                         "File creation error\nAccess denied\nAccess denied\nAccess denied\n"
                         "Access denied\nUnable to create directory\n"
-                        "Invalid path, not directory, or directory not empty\n");
+                        "Invalid path, not directory,\nor directory not empty\n");
   EXPECT_EQ(read_file(keep), "precious");
   EXPECT_EQ(directory_names(outside), (std::vector<std::string>{"empty", "keep.txt"}));
   EXPECT_EQ(read_file(work + "/real.txt"), "written \r\n");
@@ -138,7 +138,7 @@ TEST_F(CommandTest, CopyRenameDirectoriesAndType) {
                  "mkdir empty", "rmdir empty", "type b.txt", "echo."});
   EXPECT_EQ(result.out, dos_lines("beta\n")) << result.err;
   EXPECT_EQ(result.err, "Duplicate file name or file not found\n"
-                        "Invalid path, not directory, or directory not empty\n");
+                        "Invalid path, not directory,\nor directory not empty\n");
   EXPECT_EQ(read_file(work + "/new/a.txt"), "alpha");
   EXPECT_EQ(read_file(work + "/new/b.txt"), "beta\x1Ahidden");
   EXPECT_EQ(read_file(work + "/new/c.txt"), "alpha");

@@ -162,6 +162,31 @@ const MsDosCase msdos_cases[] = {
      {{"X.DAT", "x"}},
      {{"Sub/X.DAT", "x"}},
      "File not found - none.txt\nFile not found - none.txt\n"},
+    {"COPY to and from CON, NUL, PRN and AUX; PRN and AUX go nowhere with a note",
+     {"@echo off", "copy there.txt con", "copy there.txt nul", "copy there.txt prn",
+      "copy there.txt aux", "echo x > prn", "copy nul empty.txt > nul",
+      "copy con typed.txt < IN.ANS > nul", "copy prn p.txt > nul", "type con < IN.ANS"},
+     "x        1 file(s) copied\r\n        1 file(s) copied\r\n        1 file(s) copied\r\n"
+     "        1 file(s) copied\r\nline one\r\nline two\r\n",
+     0,
+     {{"IN.ANS", "line one\r\nline two\n\x1A"
+                 "after\r\n"}},
+     {{"empty.txt", ""}, {"typed.txt", "line one\r\nline two\r\n"}, {"p.txt", ""}, {"prn", {}}},
+     "mvcommand: PRN: no printer on this host, what goes to it is dropped\n"
+     "mvcommand: AUX: no serial port on this host, what goes to it is dropped\n"
+     "mvcommand: PRN: no printer on this host, what goes to it is dropped\n"
+     "mvcommand: PRN: no printer on this host, nothing comes from it\n"},
+    {"messages in MS-DOS's form: COPY lists what it joins or finds, File not found - NAME, RD, "
+     "ATTRIB",
+     {"@echo off", "copy *.dat out", "copy a.dat+b.dat ab.txt", "copy none.txt x.txt",
+      "type none.txt", "rd sub", "attrib a.dat"},
+     "A.DAT\r\nB.DAT\r\n        2 file(s) copied\r\na.dat\r\nb.dat\r\n        1 file(s) copied\r\n"
+     "        0 file(s) copied\r\nA          C:\\work\\A.DAT\r\n",
+     0,
+     {{"A.DAT", "a"}, {"B.DAT", "b"}, {"Sub/C.TXT", "c"}, {"out/K.TXT", "k"}},
+     {{"out/A.DAT", "a"}, {"out/B.DAT", "b"}, {"ab.txt", "ab\x1A"}},
+     "File not found - none.txt\nFile not found - none.txt\nInvalid path, not directory,\n"
+     "or directory not empty\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
