@@ -178,6 +178,18 @@ TEST(MorvideOpen, RefusesWhatIsNoArchive) {
   EXPECT_TRUE(area.work_area().empty());
 }
 
+TEST(MorvideOpen, TakesHelpAndVersionAsOptions) {
+  OpenArea area;
+  ProcessResult help = area.open({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out, "usage: morvide-open ARCHIVE\n");
+  ProcessResult version = area.open({"--version"});
+  EXPECT_EQ(version.exit_code, 0) << version.err;
+  EXPECT_EQ(version.out.rfind("morvide ", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("MIT"), std::string::npos) << version.out;
+  EXPECT_TRUE(area.work_area().empty());
+}
+
 TEST(DesktopEntry, StartsTheWrapperOnOneFile) {
   std::string entry = read_file(source_path("desktop/morvide.desktop"));
   EXPECT_NE(entry.find("\nExec=morvide-open %f\n"), std::string::npos) << entry;
