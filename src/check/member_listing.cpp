@@ -35,11 +35,8 @@ int list_members(const std::string& program, const std::string& archive,
   if (!mismatch.empty())
     console_write_error("morvide-check: warning: " + mismatch + "\n");
   if (!state.archive_kinds.any()) {
-    std::string extensions;
-    for (const ArchiveKindRule& rule : archive_kind_rules)
-      extensions += (extensions.empty() ? "neither " : " nor ") + quoted(rule.extension);
     console_write_error("morvide-check: the run lists no members: the archive path holds " +
-                        extensions + "\n");
+                        none_of_the_extensions('"') + "\n");
     return 0;
   }
   // A lister that cannot open the archive writes no members: say so instead of listing none.

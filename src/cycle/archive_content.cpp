@@ -13,13 +13,6 @@ namespace {
 constexpr uint64_t start_length = 64;
 constexpr uint64_t end_length = 22 + 65535;
 
-std::string extensions_named_by_none() {
-  std::string text;
-  for (const ArchiveKindRule& rule : archive_kind_rules)
-    text += std::string(text.empty() ? "neither '" : " nor '") + rule.extension + "'";
-  return text;
-}
-
 std::string signatures_of_none() {
   std::string text;
   for (const ArchiveKindRule& rule : archive_kind_rules)
@@ -73,6 +66,6 @@ std::string archive_mismatch(const std::string& archive_path, const ArchiveKinds
     text +=
         std::string("its name makes the run read it as ") + archive_kind_rule(read_as).an_archive;
   else
-    text += "its name holds " + extensions_named_by_none() + ", so the run reads no members";
+    text += "its name holds " + none_of_the_extensions('\'') + ", so the run reads no members";
   return text + ": rename it to end in '" + looks.extension + "'";
 }

@@ -82,6 +82,13 @@ bool standing_kind(const ArchiveKinds& kinds, ArchiveKind& kind) {
   return found;
 }
 
+std::string none_of_the_extensions(char quote) {
+  std::string text;
+  for (const ArchiveKindRule& rule : archive_kind_rules)
+    text += (text.empty() ? "neither " : " nor ") + (quote + std::string(rule.extension)) + quote;
+  return text;
+}
+
 std::string kind_names(const ArchiveKinds& kinds, const std::string& joint) {
   std::string names;
   for (const ArchiveKindRule& rule : archive_kind_rules) {

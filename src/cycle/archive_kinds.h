@@ -77,5 +77,9 @@ bool begins_with_lzh_header(const std::string& start);
 // False when it names none.
 bool standing_kind(const ArchiveKinds& kinds, ArchiveKind& kind);
 
+// Every kind's extension in `quote` marks, as a path that names no kind holds them:
+// "neither '.lzh' nor '.zip'".
+std::string none_of_the_extensions(char quote);
+
 // The names of the kinds, joined by `joint`: "LZH and ZIP".
 std::string kind_names(const ArchiveKinds& kinds, const std::string& joint);
