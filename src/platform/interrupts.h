@@ -1,0 +1,18 @@
+#pragma once
+// Ctrl-C (SIGINT) and the requests to end (SIGTERM, SIGHUP), caught and kept, so that an
+// interpreter can end what runs, clean up and then decide: ask, go on, or end as the signal
+// would have ended it. Calls that wait return early when one comes.
+
+// From now on the three signals are caught, not fatal.
+void catch_interrupts();
+
+// The signal caught last and not yet taken; 0 for none.
+int caught_interrupt();
+// True when it came from another process (kill), not from the terminal or the kernel: a
+// child of ours in the same process group got the terminal's own already.
+bool caught_interrupt_was_sent();
+// The signal caught last (0 for none), forgotten from now on.
+int take_interrupt();
+
+// Ends this process as the signal would have: its default action, raised.
+[[noreturn]] void end_by_signal(int signal);
