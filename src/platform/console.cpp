@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ struct ConsoleState {
   bool exit_flush_registered = false;
   std::optional<bool> takes_utf8;                      // what the terminal takes
   std::optional<bool> output_terminal, error_terminal; // where the streams go
+  int session_console = -1;                            // standard output as the program started
 };
 
 ConsoleState& console() {
@@ -137,6 +139,24 @@ void console_write_error(const std::string& text) {
 
 void console_write_following_locale(const std::string& text) {
   buffer_output(shown(text, terminal_takes_utf8()));
+}
+
+void keep_session_console() {
+  ConsoleState& state = console();
+  if (state.session_console < 0)
+    state.session_console = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 10);
+}
+
+void session_console_write(const std::string& bytes) {
+  ConsoleState& state = console();
+  write_buffer();
+  write_all_to_stream(state.session_console >= 0 ? state.session_console : STDOUT_FILENO, bytes);
+}
+
+bool session_console_takes_utf8() {
+  ConsoleState& state = console();
+  int handle = state.session_console >= 0 ? state.session_console : STDOUT_FILENO;
+  return isatty(handle) == 1 && terminal_takes_utf8();
 }
 
 void console_flush() {

@@ -23,6 +23,15 @@ void console_write_error(const std::string& text);
 // a file too: the run's fatal messages, so that "morvide ... | less" is readable.
 void console_write_following_locale(const std::string& text);
 
+// The session's console: standard output as the program started, kept apart from the
+// redirections its command lines make, for what the user must see wherever a line's
+// output goes. keep_session_console takes it (without it, standard output stands in).
+void keep_session_console();
+// Bytes to it as they are, after what standard output holds.
+void session_console_write(const std::string& bytes);
+// True when it is a terminal that takes UTF-8.
+bool session_console_takes_utf8();
+
 // Writes what standard output holds in its buffer. The next write looks again at where
 // standard output goes and what the console takes.
 void console_flush();
