@@ -49,7 +49,7 @@ std::optional<std::string> member_start(const RunState& state, const std::string
 }
 
 std::string machine_text() {
-  DosMachine machine = find_dos_machine();
+  DosMachine machine = find_dos_machine(startup_dos_machine_settings());
   if (machine.turned_off)
     return "MORVIDE_DOS=none turns the DOS machine off: it does not run";
   if (!machine.found)

@@ -1,266 +1,313 @@
 #include "dos_machine/dos_machine.h"
 
+#include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "cycle/unpacked_links.h"
 #include "dos_command/interpreter_output.h"
+#include "dos_machine/dos_environment_block.h"
 #include "dos_machine/dos_launcher.h"
 #include "dos_machine/dos_machine_drives.h"
+#include "dos_machine/launcher_exchange.h"
+#include "dos_machine/machine_configuration.h"
+#include "dos_machine/machine_run.h"
+#include "dos_machine/machine_sandbox.h"
+#include "dos_machine/machine_screen.h"
 #include "platform/ascii_case.h"
+#include "platform/confined_program.h"
 #include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/environment.h"
+#include "platform/followed_file.h"
 #include "platform/host_files.h"
+#include "platform/landlock.h"
 #include "platform/path_text.h"
-#include "platform/process.h"
-#include "platform/search_path.h"
+#include "platform/process_directories.h"
 #include "platform/standard_streams.h"
+#include "platform/stream_copy.h"
 
 namespace {
 
 constexpr size_t longest_command_tail = 126; // the PSP holds a count byte, 126 bytes and CR
-constexpr int headless_time_out_seconds = 60;
-
-const char* const launcher_name = "MVLAUNCH.COM";
-const char* const request_name = "REQUEST";
-const char* const result_name = "RESULT";
-const char* const output_name = "OUTPUT";
-
-bool is_headless() {
-  return environment_value("DISPLAY").empty() && environment_value("WAYLAND_DISPLAY").empty();
-}
-
-// MORVIDE_DOS_TIMEOUT in seconds (0: none); by default 60 without a display (nobody can
-// press the key a waiting program wants), none with one. Nothing for a value that is no
-// number of seconds.
-std::optional<int> time_out_seconds() {
-  std::string text = environment_value("MORVIDE_DOS_TIMEOUT");
-  if (text.empty())
-    return is_headless() ? headless_time_out_seconds : 0;
-  if (text.size() > 7)
-    return std::nullopt;
-  int seconds = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
-    seconds = seconds * 10 + (c - '0');
-  }
-  return seconds;
-}
-
-std::string lower_letter(int drive) {
-  return std::string(1, static_cast<char>('a' + drive));
-}
-
-// The machine's configuration. The start-up commands hold only our own fixed names: each
-// drive is mounted through a link named by its letter in the machine's working directory.
-std::string machine_configuration(const MachineDrives& drives, bool headless) {
-  std::string launcher_drive = drive_letter(drives.launcher_drive);
-  std::string text = "[sdl]\nfullscreen=false\nautolock=false\n";
-  if (headless)
-    text += "[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n";
-  text += "[autoexec]\n";
-  for (const MachineDrive& drive : drives.mounted)
-    text += "mount " + drive_letter(drive.drive) + " " + lower_letter(drive.drive) + "\n";
-  text += "mount " + launcher_drive + " " + lower_letter(drives.launcher_drive) + "\n";
-  text += drive_letter(drives.mounted.front().drive) + ":\n";
-  text +=
-      launcher_drive + ":\\" + launcher_name + " " + launcher_drive + ":\\" + request_name + "\n";
-  text += "exit\n";
-  return text;
-}
-
-std::string launcher_request(const std::string& program, const std::string& tail,
-                             const std::string& result, const std::string& output) {
-  std::string request = program;
-  request += '\0';
-  request += static_cast<char>(tail.size());
-  request += tail;
-  request += '\r';
-  request += result;
-  request += '\0';
-  request += output;
-  request += '\0';
-  return request;
-}
-
-std::string dos_error_text(int code) {
-  switch (code) {
-  case 2:
-    return "file not found";
-  case 3:
-    return "path not found";
-  case 4:
-    return "too many open files";
-  case 5:
-    return "access denied";
-  case 8:
-    return "not enough memory";
-  case 10:
-    return "bad environment";
-  case 11:
-    return "bad format";
-  default:
-    return "DOS error " + std::to_string(code);
-  }
-}
-
-// The private directory: the configuration, the machine's log, a link for each drive, and
-// the launcher's drive (a directory of its own with the launcher, the request, and then the
-// result and the program's standard output).
-struct MachineFiles {
-  std::string directory;
-  std::string configuration;
-  std::string log;
-  std::string result;
-  std::string output; // empty: the program writes to the machine's screen
-};
-
-bool prepare_machine_files(const MachineFiles& files, const MachineDrives& drives,
-                           const std::string& request, bool headless) {
-  std::string launcher_dir = join_host_path(files.directory, {lower_letter(drives.launcher_drive)});
-  if (!make_private_directory(launcher_dir) ||
-      !write_host_file(join_host_path(launcher_dir, {launcher_name}), dos_launcher_program()) ||
-      !write_host_file(join_host_path(launcher_dir, {request_name}), request) ||
-      !write_host_file(files.configuration, machine_configuration(drives, headless)))
-    return false;
-  for (const MachineDrive& drive : drives.mounted) {
-    if (!create_symbolic_link(drive.root,
-                              join_host_path(files.directory, {lower_letter(drive.drive)})))
-      return false;
-  }
-  return true;
-}
+constexpr size_t longest_log_shown = 16 * 1024;
+const char* const private_prefix = "mvdos";
 
 int report_failure(const std::string& name, const std::string& reason) {
   print_message(shown_name(name) + ": " + reason);
   return 1;
 }
 
-// What the launcher wrote: the exit code, or a message and 1.
-int program_result(const std::string& name, const MachineFiles& files) {
-  std::string result;
-  if (!read_host_file(files.result, result) || result.size() != 3) {
-    std::string log;
-    read_host_file(files.log, log);
-    print_message(shown_name(name) + ": the DOS machine ended without its exit code (it did not "
-                                     "run, or was interrupted); its messages:");
-    console_write_error(log);
-    return 1;
-  }
-  if (result[0] != 'R')
-    return report_failure(name, "the DOS machine could not load it (" +
-                                    dos_error_text(static_cast<unsigned char>(result[1])) + ")");
-  return static_cast<unsigned char>(result[1]);
+// The kernel's Landlock version; the first time it has none, that is said once.
+int landlock_abi_told() {
+  static const int abi = [] {
+    int version = landlock_abi_version();
+    if (version == 0)
+      print_message("mvcommand: this kernel has no Landlock: the DOS machine runs in its secure "
+                    "mode with network sockets refused, but without the kernel's file rules");
+    return version;
+  }();
+  return abi;
 }
 
-int run_in_machine(const DosMachine& machine, const std::string& name, const std::string& program,
-                   const std::string& tail, const MachineDrives& drives, int time_out) {
-  bool headless = is_headless();
-  MachineFiles files;
-  files.directory = make_temporary_directory();
-  if (files.directory.empty())
-    return report_failure(name, "no private directory for the DOS machine can be made");
-  files.configuration = join_host_path(files.directory, {"dosbox.conf"});
-  files.log = join_host_path(files.directory, {"machine.log"});
-  std::string launcher_dir = lower_letter(drives.launcher_drive);
-  std::string machine_dir = drive_letter(drives.launcher_drive) + ":\\";
-  files.result = join_host_path(files.directory, {launcher_dir, result_name});
+// The private directory: the configuration, the machine's log, a link for each drive, and
+// the launcher's drive (a directory of its own with the launcher and the request, the
+// program's environment block and input, and then its result, output and screen).
+struct MachineFiles {
+  std::string directory;
+  std::string launcher_dir;
+  std::string configuration;
+  std::string log;
+  FollowedFile output; // not open: the program writes to the machine's screen
+};
+
+std::string launcher_file(const MachineFiles& files, const char* name) {
+  return host_path_inside(files.launcher_dir, name);
+}
+
+// Handle 0's file as the launcher opens it: '<''s own file where the machine reaches it, a
+// copy of our standard input in the launcher's drive otherwise; without a redirection, an
+// empty file when nobody can type into the machine (its NUL device never ends), and the
+// machine's keyboard with a display.
+std::optional<std::string> machine_input(const DosProgramRun& run, const MachineDrives& drives,
+                                         const MachineFiles& files, bool headless) {
+  std::string in_launcher_drive = drive_letter(drives.launcher_drive) + ":\\" + input_name;
+  if (!run.input_redirected) {
+    if (!headless)
+      return "";
+    return write_host_file(launcher_file(files, input_name), "")
+               ? std::optional<std::string>(in_launcher_drive)
+               : std::nullopt;
+  }
+  std::optional<std::string> real =
+      run.input_file.empty() ? std::nullopt : real_host_path(run.input_file);
+  if (std::optional<std::string> in_place = real ? machine_path(drives, *real) : std::nullopt)
+    return in_place;
+  if (!copy_stream_into_file(0, launcher_file(files, input_name)))
+    return std::nullopt;
+  return in_launcher_drive;
+}
+
+bool prepare_machine_files(MachineFiles& files, const MachineDrives& drives,
+                           const LauncherRequest& request, const std::string& environment_block,
+                           const MachineOptions& options) {
+  if (!write_host_file(launcher_file(files, launcher_name), dos_launcher_program()) ||
+      !write_host_file(launcher_file(files, request_name),
+                       launcher_request(request, drives.launcher_drive)) ||
+      !write_host_file(launcher_file(files, environment_name), environment_block) ||
+      !write_host_file(files.configuration, machine_configuration(drives, options)))
+    return false;
+  if (request.output_file && !create_followed_file(files.output, launcher_file(files, output_name)))
+    return false;
+  for (const MachineDrive& drive : drives.mounted) {
+    if (!create_symbolic_link(drive.root,
+                              host_path_inside(files.directory, lower_letter(drive.drive))))
+      return false;
+  }
+  return true;
+}
+
+std::string machine_log(const MachineFiles& files) {
+  return read_host_file_start(files.log, longest_log_shown);
+}
+
+// The screen the program left, on the session's console: its text rows, or a line for a
+// graphics mode.
+void show_screen(const std::string& name, const MachineFiles& files) {
+  MachineScreen screen =
+      machine_screen(read_host_file_start(launcher_file(files, screen_name), largest_screen_dump),
+                     session_console_takes_utf8());
+  if (screen.graphics_mode) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%02Xh", *screen.graphics_mode);
+    session_console_write(shown_name(name) + ": the program left the screen in video mode " + mode +
+                          ", which is no text mode: it is not shown\n");
+  } else {
+    session_console_write(screen.text);
+  }
+}
+
+// What the launcher's result says, after the machine ended by itself.
+int program_result(const std::string& name, const MachineFiles& files, bool headless) {
+  LauncherResult result = read_launcher_result(launcher_file(files, result_name));
+  switch (result.outcome) {
+  case LauncherOutcome::never_started:
+    print_message(shown_name(name) + ": not run: the DOS machine ended without taking its "
+                                     "configuration; its messages:");
+    console_write_error(machine_log(files));
+    return 1;
+  case LauncherOutcome::interrupted:
+    print_message(shown_name(name) + ": the DOS machine ended while the program ran; its "
+                                     "messages:");
+    console_write_error(machine_log(files));
+    return 1;
+  case LauncherOutcome::not_loaded:
+    return report_failure(name, "the DOS machine could not load it (" +
+                                    dos_error_text(result.code) + ")");
+  case LauncherOutcome::ended:
+    break;
+  }
+  if (headless)
+    show_screen(name, files);
+  return result.code;
+}
+
+struct MachinePlan {
+  std::string program; // the program's machine path
+  std::string tail;
+  MachineDrives drives;
+  MachineOptions options;
+  int time_out = 0;
+};
+
+int run_with_files(const DosMachine& machine, const DosProgramRun& run, const MachinePlan& plan,
+                   MachineFiles& files, const DosMachineSettings& settings) {
+  bool headless = plan.options.headless;
+  std::optional<std::string> input = machine_input(run, plan.drives, files, headless);
+  if (!input)
+    return report_failure(run.name, "its standard input cannot be handed to the DOS machine");
+  LauncherRequest request;
+  request.program = plan.program;
+  request.tail = plan.tail;
   // Without a window to show it, or when our own output goes to a file or a pipe, the
   // program's standard output comes out here, as it would on MS-DOS.
-  bool capture = headless || !standard_output_is_terminal();
-  if (capture)
-    files.output = join_host_path(files.directory, {launcher_dir, output_name});
-  std::string request = launcher_request(program, tail, machine_dir + result_name,
-                                         capture ? machine_dir + output_name : "");
-  int exit_code;
-  if (!prepare_machine_files(files, drives, request, headless)) {
-    exit_code = report_failure(name, "the DOS machine's files cannot be written");
-  } else {
-    HostProgramRun run;
-    run.host_path = machine.host_path;
-    run.arguments = {machine.host_path, "-conf", files.configuration};
-    run.working_directory = files.directory;
-    run.output_log = files.log;
-    run.time_out_seconds = time_out;
-    run.outlast_interrupts = true;
-    if (headless)
-      run.added_environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    int machine_exit = run_host_program(run);
-    std::string output;
-    if (!files.output.empty() && read_host_file(files.output, output))
-      print_text(output);
-    if (machine_exit == -1)
-      exit_code =
-          report_failure(name, "the DOS machine " + machine.host_path + " cannot be started");
-    else if (machine_exit == program_timed_out)
-      exit_code = report_failure(name, "still running after " + std::to_string(time_out) +
-                                           " seconds, the DOS machine was ended "
-                                           "(MORVIDE_DOS_TIMEOUT sets the time-out)");
-    else
-      exit_code = program_result(name, files);
+  request.output_file = headless || !standard_output_is_terminal();
+  request.input = *input;
+  request.screen_file = headless;
+  request.environment_file = true;
+  if (!prepare_machine_files(files, plan.drives, request,
+                             dos_environment_block(run.dos_environment, plan.drives), plan.options))
+    return report_failure(run.name, "the DOS machine's files cannot be written");
+  ConfinedStart start;
+  start.host_path = machine.host_path;
+  start.arguments = {machine.host_path, "-conf", files.configuration};
+  start.environment = machine_environment(files.directory, settings);
+  start.working_directory = files.directory;
+  start.output_log = files.log;
+  start.file_access =
+      machine_file_access(files.directory, plan.drives, machine.host_path, settings);
+  start.landlock_abi = landlock_abi_told();
+  ConfinedProgram process;
+  std::string failure = start_confined_program(start, process);
+  if (!failure.empty())
+    return report_failure(run.name, "the DOS machine " + machine.host_path +
+                                        " cannot be started: " + failure);
+  MachineWait wait;
+  wait.name = run.name;
+  wait.time_out_seconds = plan.time_out;
+  wait.headless = headless;
+  wait.output = request.output_file ? &files.output : nullptr;
+  int status = 0;
+  switch (wait_for_machine(process, wait, status)) {
+  case MachineEnd::timed_out:
+    return report_failure(run.name, "still running after " + std::to_string(plan.time_out) +
+                                        " seconds, the DOS machine was ended "
+                                        "(MORVIDE_DOS_TIMEOUT sets the time-out)");
+  case MachineEnd::interrupted:
+    return report_failure(run.name, "interrupted, the DOS machine was ended");
+  case MachineEnd::ended:
+    break;
   }
+  return program_result(run.name, files, headless);
+}
+
+int run_in_machine(const DosMachine& machine, const DosProgramRun& run, const MachinePlan& plan,
+                   const DosMachineSettings& settings) {
+  // A machine whose mvcommand was killed outright left its directory behind.
+  remove_orphaned_process_directories(settings.temporary_base, private_prefix);
+  MachineFiles files;
+  files.directory = make_process_directory(settings.temporary_base, private_prefix);
+  if (files.directory.empty())
+    return report_failure(run.name, "no private directory for the DOS machine can be made");
+  files.launcher_dir = host_path_inside(files.directory, lower_letter(plan.drives.launcher_drive));
+  files.configuration = host_path_inside(files.directory, "dosbox.conf");
+  files.log = host_path_inside(files.directory, "machine.log");
+  int exit_code = make_private_directory(files.launcher_dir)
+                      ? run_with_files(machine, run, plan, files, settings)
+                      : report_failure(run.name, "the DOS machine's files cannot be written");
   remove_temporary_directory(files.directory);
   return exit_code;
 }
 
+// The drives, the program's machine path and its tail, or a message and nothing.
+std::optional<MachinePlan> plan_machine(const DosProgramRun& run) {
+  std::optional<std::string> real = real_host_path(run.host_path);
+  MachinePlan plan;
+  if (!real || !plan_machine_drives(*real, plan.drives)) {
+    report_failure(run.name, "the DOS machine gets no drives (the current directory is gone, or "
+                             "every letter is taken)");
+    return std::nullopt;
+  }
+  // The machine follows links: one the archive left would lead it out of the work directory.
+  for (const MachineDrive& drive : plan.drives.mounted) {
+    if (std::optional<std::string> link = unpacked_link_within(drive.root)) {
+      report_failure(run.name, "not started: the DOS machine would follow the symbolic link " +
+                                   shown_name(*link) +
+                                   ", which the archive left in the work directory");
+      return std::nullopt;
+    }
+  }
+  std::optional<std::string> program = machine_path(plan.drives, *real);
+  if (!program) {
+    report_failure(run.name, "its name or directory has no MS-DOS name the DOS machine can "
+                             "reach (8.3 ASCII names only)");
+    return std::nullopt;
+  }
+  plan.program = *program;
+  plan.tail = run.argument.empty() ? "" : " " + machine_command_tail(plan.drives, run.argument);
+  if (plan.tail.size() > longest_command_tail) {
+    report_failure(run.name, "its command line is longer than " +
+                                 std::to_string(longest_command_tail) +
+                                 " bytes, the most an MS-DOS program takes");
+    return std::nullopt;
+  }
+  return plan;
+}
+
 } // namespace
 
-DosMachine find_dos_machine() {
+DosMachine find_dos_machine(const DosMachineSettings& settings) {
   DosMachine machine;
-  std::string named = environment_value("MORVIDE_DOS");
-  if (equals_ignoring_case(named, "none")) {
+  if (equals_ignoring_case(settings.machine, "none")) {
     machine.turned_off = true;
     return machine;
   }
-  machine.wanted = named.empty() ? "dosbox" : named;
+  machine.wanted = settings.machine.empty() ? "dosbox" : settings.machine;
   if (machine.wanted.find('/') != std::string::npos) {
     if (host_file_status(machine.wanted, true).is_executable)
       machine.host_path = machine.wanted;
-  } else if (std::optional<std::string> found = find_in_search_path(machine.wanted, "")) {
-    machine.host_path = *found;
+  } else {
+    for (const std::string& directory : settings.search_path) {
+      std::string candidate = host_path_inside(directory, machine.wanted);
+      if (machine.host_path.empty() && host_file_status(candidate, true).is_executable)
+        machine.host_path = candidate;
+    }
   }
   machine.found = !machine.host_path.empty();
   return machine;
 }
 
-int run_dos_program(const std::string& host_path, const std::string& name,
-                    const std::string& argument) {
-  DosMachine machine = find_dos_machine();
+int run_dos_program(const DosProgramRun& run, const DosMachineSettings& settings) {
+  DosMachine machine = find_dos_machine(settings);
   if (machine.turned_off)
-    return report_failure(name,
+    return report_failure(run.name,
                           "an MS-DOS program, and MORVIDE_DOS=none turns the DOS machine off");
   if (!machine.found && machine.wanted == "dosbox")
-    return report_failure(name,
+    return report_failure(run.name,
                           "an MS-DOS program, and no DOS machine is installed: install dosbox");
   if (!machine.found)
-    return report_failure(name, "an MS-DOS program, and the DOS machine MORVIDE_DOS names (" +
-                                    machine.wanted + ") is not found: install dosbox");
-  std::optional<int> time_out = time_out_seconds();
+    return report_failure(run.name, "an MS-DOS program, and the DOS machine MORVIDE_DOS names (" +
+                                        machine.wanted + ") is not found: install dosbox");
+  std::optional<int> time_out = machine_time_out(settings);
   if (!time_out)
-    return report_failure(name, "MORVIDE_DOS_TIMEOUT must be a number of seconds");
-  std::optional<std::string> real = real_host_path(host_path);
-  MachineDrives drives;
-  if (!real || !plan_machine_drives(*real, drives))
-    return report_failure(
-        name,
-        "the DOS machine gets no drives (the current directory is gone, or every letter is taken)");
-  // The machine follows links: one the archive left would lead it out of the work directory.
-  for (const MachineDrive& drive : drives.mounted) {
-    if (std::optional<std::string> link = unpacked_link_within(drive.root))
-      return report_failure(name, "not started: the DOS machine would follow the symbolic link " +
-                                      shown_name(*link) +
-                                      ", which the archive left in the work directory");
-  }
-  std::optional<std::string> program = machine_path(drives, *real);
-  if (!program)
-    return report_failure(name, "its name or directory has no MS-DOS name the DOS machine can "
-                                "reach (8.3 ASCII names only)");
-  std::string tail = argument.empty() ? "" : " " + machine_command_tail(drives, argument);
-  if (tail.size() > longest_command_tail)
-    return report_failure(name, "its command line is longer than " +
-                                    std::to_string(longest_command_tail) +
-                                    " bytes, the most an MS-DOS program takes");
-  return run_in_machine(machine, name, *program, tail, drives, *time_out);
+    return report_failure(run.name, "MORVIDE_DOS_TIMEOUT must be a number of seconds");
+  std::optional<std::string> cycles = machine_cycles(settings);
+  if (!cycles)
+    return report_failure(run.name, "MORVIDE_DOS_CYCLES must be max, auto or a number from 100 "
+                                    "to 1000000");
+  std::optional<MachinePlan> plan = plan_machine(run);
+  if (!plan)
+    return 1;
+  plan->options.headless = settings.headless;
+  plan->options.cycles = *cycles;
+  plan->time_out = *time_out;
+  return run_in_machine(machine, run, *plan, settings);
 }

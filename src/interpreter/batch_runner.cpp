@@ -1,5 +1,6 @@
 #include "interpreter/batch_runner.h"
 
+#include <csignal>
 #include <optional>
 
 #include "cycle/reach.h"
@@ -13,6 +14,9 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
+#include "platform/interrupts.h"
+#include "platform/standard_streams.h"
+#include "platform/terminal.h"
 #include "platform/text_files.h"
 
 namespace {
@@ -35,6 +39,48 @@ void run_batch_line(CommandState& state, std::string line) {
   if (state.echo_on && !hidden && !trim_blanks(expanded).empty())
     print_lines("\n" + prompt_text(state.dos_environment) + expanded + "\n");
   run_command_line(state, expanded);
+}
+
+// "Terminate batch job (Y/N)?", as MS-DOS asks after Ctrl-C: true for Y, and when no
+// answer can be read.
+bool terminate_batch_job() {
+  print_text("Terminate batch job (Y/N)? ");
+  while (true) {
+    std::optional<char> key = read_terminal_key(KeySource::standard_input, -1);
+    char answer = key ? upper_ascii(std::string(1, *key))[0] : 'Y';
+    if (answer == 'Y' || answer == 'N') {
+      print_text(std::string(1, answer) + "\n");
+      return answer == 'Y';
+    }
+  }
+}
+
+// After a line: an interrupt (Ctrl-C, SIGTERM, SIGHUP) caught meanwhile ends every batch
+// file, as EXIT ends one, unless it was Ctrl-C on a terminal and the answer is N.
+void respond_to_interrupt(CommandState& state) {
+  int signal = take_interrupt();
+  if (signal == 0)
+    return;
+  if (signal == SIGINT && standard_input_is_terminal() && !terminate_batch_job())
+    return;
+  state.ending_signal = signal;
+  state.exit_requested = true;
+}
+
+// What an interrupt leaves of the batch file a generation run wrote: its last line, the
+// clean-up line, so that the work directory still goes.
+void run_cleanup_line(CommandState& state, BatchFrame& frame) {
+  std::string line;
+  std::string last;
+  while (read_text_line(frame.reader, line)) {
+    if (!trim_blanks(line).empty())
+      last = line;
+  }
+  if (last.empty())
+    return;
+  state.exit_requested = false;
+  run_batch_line(state, last);
+  state.exit_requested = true;
 }
 
 // Makes the process's confinement (and so that of the programs it starts) follow the
@@ -114,16 +160,21 @@ void run_batch_file(CommandState& state, const std::string& host_path,
   size_t index = state.batches.size() - 1;
   std::string line;
   while (!state.exit_requested && !state.batches[index].ended &&
-         read_text_line(state.batches[index].reader, line))
+         read_text_line(state.batches[index].reader, line)) {
     run_batch_line(state, line);
+    respond_to_interrupt(state);
+  }
+  if (state.ending_signal != 0 && state.batches[index].generation)
+    run_cleanup_line(state, state.batches[index]);
   state.line_nesting = caller_nesting;
   state.line_ended = caller_line_ended;
   close_text_reader(state.batches[index].reader);
   state.echo_on = state.batches[index].caller_echo_on;
   state.batches.pop_back();
   update_confinement(state);
-  // What a generation batch file started cannot end it: its clean-up line still runs.
-  if (!state.batches.empty() && state.batches.back().generation)
+  // What a generation batch file started cannot end it: its clean-up line still runs (after
+  // an interrupt, only that line).
+  if (!state.batches.empty() && state.batches.back().generation && state.ending_signal == 0)
     state.exit_requested = false;
 }
 

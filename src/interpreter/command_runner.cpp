@@ -78,9 +78,18 @@ void run_segment(CommandState& state, const std::string& segment, const FileHand
   bool redirected =
       (!input.is_open() || redirect_stream(input_redirection, standard_input, input)) &&
       (!output.is_open() || redirect_stream(output_redirection, standard_output, output));
-  if (redirected)
+  if (redirected) {
+    // The MS-DOS programs it starts read what this segment's '<' or pipe gives.
+    bool outer_redirected = state.input_redirected;
+    std::string outer_file = state.input_file;
+    if (input.is_open()) {
+      state.input_redirected = true;
+      state.input_file = parsed.input ? translate_path(*parsed.input).path : "";
+    }
     run_simple_command(state, parsed.text);
-  else
+    state.input_redirected = outer_redirected;
+    state.input_file = outer_file;
+  } else
     print_message("File creation error");
   restore_stream(output_redirection);
   restore_stream(input_redirection);
@@ -113,8 +122,14 @@ void run_program(CommandState& state, const FoundProgram& program, const Command
     return;
   }
   if (program.kind == ProgramKind::dos_program) {
-    state.errorlevel =
-        run_dos_program(program.host_path, command.name, trim_blanks(command.argument));
+    DosProgramRun run;
+    run.host_path = program.host_path;
+    run.name = command.name;
+    run.argument = trim_blanks(command.argument);
+    run.dos_environment = state.dos_environment.entries;
+    run.input_redirected = state.input_redirected;
+    run.input_file = state.input_file;
+    state.errorlevel = run_dos_program(run, state.dos_machine);
     return;
   }
   if (program.kind == ProgramKind::batch_file) {

@@ -12,6 +12,7 @@ void initialize_command_state(CommandState& state) {
   state.adapter_dir = private_program_directory();
   state.startup_path_dirs = search_path_directories();
   state.started_confined = reach_is_confined();
+  state.dos_machine = startup_dos_machine_settings();
   set_environment_value("COMSPEC", state.own_path);
   state.dos_environment = dos_environment_from_host();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_machine/machine_settings.h"
 #include "interpreter/dos_environment.h"
 #include "platform/text_files.h"
 
@@ -54,6 +55,11 @@ struct CommandState {
   bool verify_on = false;
   DosEnvironment dos_environment;  // what batch files see and set (dos_environment.h)
   std::vector<BatchFrame> batches; // the batch files being run, innermost last
+  DosMachineSettings dos_machine;  // what the DOS machine took from the start-up environment
+  // The command running now has its standard input from '<' or a pipe; '<''s host file.
+  bool input_redirected = false;
+  std::string input_file;
+  int ending_signal = 0; // an interrupt ended the batch files: mvcommand ends by it too
 };
 
 // Fills in the interpreter's own paths, names it in COMSPEC for the programs it starts, and

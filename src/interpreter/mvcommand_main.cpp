@@ -1,6 +1,7 @@
 // mvcommand, our command interpreter: "/C LINE" runs one line and exits with ERRORLEVEL;
 // without /C it runs the lines of standard input. "/C X:" exits with 1 for an invalid
 // drive, so that a caller changing drives through us learns whether the change happened.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
+#include "platform/interrupts.h"
 #include "platform/path_text.h"
 #include "platform/standard_streams.h"
 
@@ -72,6 +74,8 @@ int run_switch_line(CommandState& state, const std::string& line) {
   return exit_code(state);
 }
 
+// The lines of standard input. Ctrl-C ends the line that runs (and its batch files), and
+// the prompt comes back; SIGTERM and SIGHUP end the session.
 void run_standard_input(CommandState& state) {
   bool prompt = standard_input_is_terminal();
   std::string line;
@@ -81,12 +85,30 @@ void run_standard_input(CommandState& state) {
     if (!read_standard_input_line(line))
       break;
     run_command_line(state, line);
+    int signal = state.ending_signal != 0 ? state.ending_signal : take_interrupt();
+    if (signal == SIGINT) {
+      state.ending_signal = 0;
+      state.exit_requested = false;
+    } else if (signal != 0) {
+      state.ending_signal = signal;
+    }
   }
+}
+
+// An interrupt that ended the batch files, or that came while none ran to answer it, ends
+// mvcommand as it would have ended it, so that its caller knows.
+int finished(CommandState& state, int code) {
+  int signal = state.ending_signal != 0 ? state.ending_signal : take_interrupt();
+  if (signal != 0)
+    end_by_signal(signal);
+  return code;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+  keep_session_console();
+  catch_interrupts();
   CommandState state;
   initialize_command_state(state);
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -100,10 +122,11 @@ int main(int argc, char** argv) {
   }
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (equals_ignoring_case(arguments[i], "/C")) {
-      return run_switch_line(
+      int code = run_switch_line(
           state, joined_line({arguments.begin() + static_cast<long>(i) + 1, arguments.end()}));
+      return finished(state, code);
     }
   }
   run_standard_input(state);
-  return exit_code(state);
+  return finished(state, exit_code(state));
 }

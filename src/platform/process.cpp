@@ -6,17 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/interrupts.h"
 #include "platform/path_text.h"
 #include "platform/search_path.h"
 
@@ -85,49 +84,27 @@ void replace_process(const std::string& path, const std::vector<std::string>& ar
 
 namespace {
 
-// This process's environment with `added` entries in place of those of the same name, and
-// PATH in the host's form (see host_search_path).
-std::vector<std::string> environment_with(const std::vector<std::string>& added) {
+// This process's environment with PATH in the host's form (see host_search_path).
+std::vector<std::string> host_environment() {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
-    if (text.starts_with("PATH="))
-      text = "PATH=" + host_search_path();
-    bool replaced = false;
-    for (const std::string& addition : added) {
-      size_t name_end = addition.find('=');
-      if (text.compare(0, name_end + 1, addition, 0, name_end + 1) == 0)
-        replaced = true;
-    }
-    if (!replaced)
-      entries.push_back(text);
+    entries.push_back(text.starts_with("PATH=") ? "PATH=" + host_search_path() : text);
   }
-  entries.insert(entries.end(), added.begin(), added.end());
   return entries;
 }
 
 bool wait_for_child(pid_t child, int& status) {
+  bool passed_on = false;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR)
       return false;
+    if (!passed_on && caught_interrupt_was_sent()) {
+      kill(child, caught_interrupt());
+      passed_on = true;
+    }
   }
   return true;
-}
-
-// Waits at most `seconds`; a child still running then is killed. False when it was.
-bool wait_for_child_until(pid_t child, int seconds, int& status) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (true) {
-    pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR))
-      return true;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      wait_for_child(child, status);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
 }
 
 // Hands what the program writes to the sink until it ends or the sink wants no more.
@@ -150,7 +127,7 @@ int run_host_program(const HostProgramRun& run) {
   if (arguments.empty())
     arguments.push_back(run.host_path);
   std::vector<char*> argv = pointers_to(arguments);
-  std::vector<std::string> environment = environment_with(run.added_environment);
+  std::vector<std::string> environment = host_environment();
   std::vector<char*> envp = pointers_to(environment);
   int output_pipe[2] = {-1, -1};
   if (run.output_sink && pipe2(output_pipe, O_CLOEXEC) != 0)
@@ -163,12 +140,6 @@ int run_host_program(const HostProgramRun& run) {
     posix_spawn_file_actions_adddup2(&actions, output_of_child.descriptor(), STDOUT_FILENO);
   if (run.discard_errors)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (!run.output_log.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.output_log.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  }
   if (!run.working_directory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, run.working_directory.c_str());
   console_flush();
@@ -182,28 +153,11 @@ int run_host_program(const HostProgramRun& run) {
     pass_output(output_from_child, run.output_sink);
   if (spawned != 0)
     return -1;
-  struct sigaction ignore = {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction saved_interrupt = {};
-  struct sigaction saved_quit = {};
-  if (run.outlast_interrupts) {
-    sigaction(SIGINT, &ignore, &saved_interrupt);
-    sigaction(SIGQUIT, &ignore, &saved_quit);
-  }
   int status = 0;
-  bool waited = true;
-  bool timed_out = false;
-  if (run.time_out_seconds > 0)
-    timed_out = !wait_for_child_until(child, run.time_out_seconds, status);
-  else
-    waited = wait_for_child(child, status);
-  if (run.outlast_interrupts) {
-    sigaction(SIGINT, &saved_interrupt, nullptr);
-    sigaction(SIGQUIT, &saved_quit, nullptr);
-  }
-  if (timed_out)
-    return program_timed_out;
-  if (!waited)
+  if (!wait_for_child(child, status))
     return -1;
+  if (caught_interrupt() == SIGINT && !caught_interrupt_was_sent() &&
+      !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT))
+    take_interrupt();
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -19,21 +19,14 @@ struct HostProgramRun {
   OutputSink output_sink;
   bool discard_errors = false;   // standard error to the null device
   std::string working_directory; // when set, the program starts there
-  std::string output_log; // when set: standard output and error into this new file, input from
-                          // the null device
-  std::vector<std::string> added_environment; // "NAME=value" entries for the program alone
-  int time_out_seconds = 0; // above 0: a program still running after that long is killed
-  // Ctrl-C and Ctrl-\ end the program but not this process while it waits, so that it can
-  // clean up after the program.
-  bool outlast_interrupts = false;
 };
 
-// What run_host_program returns for a program it ended at its time-out.
-inline constexpr int program_timed_out = -2;
-
 // Starts the program (in the current directory unless told otherwise) and waits for it. Its
-// exit code, 128 + the signal number when a signal ended it, -1 when it could not be started,
-// or program_timed_out.
+// exit code, 128 + the signal number when a signal ended it, or -1 when it could not be
+// started. An interrupt that another process sent to this one while it waits (interrupts.h)
+// is passed on to the program; the terminal's Ctrl-C, which the program got too, stays
+// caught here only when it ended the program: a program that took it and went on has
+// answered it.
 int run_host_program(const HostProgramRun& run);
 
 // Runs `command_line` through COMSPEC's "/c" and waits: its exit code, or -1 when nothing

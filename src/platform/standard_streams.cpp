@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/interrupts.h"
 
 bool standard_input_is_terminal() {
   return isatty(STDIN_FILENO) == 1;
@@ -48,7 +49,7 @@ void wait_for_key() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   char byte;
-  while (read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) {
+  while (read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR && caught_interrupt() == 0) {
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

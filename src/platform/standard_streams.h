@@ -11,7 +11,8 @@ bool standard_output_is_terminal();
 // The next line of standard input without its line end (CR dropped). False at the end.
 bool read_standard_input_line(std::string& line);
 
-// Waits for one key on the terminal (no wait when standard input is not a terminal).
+// Waits for one key on the terminal (no wait when standard input is not a terminal; an
+// interrupt ends the wait).
 void wait_for_key();
 
 // Standard input (0) or output (1) moved onto another open file for a while.

@@ -66,14 +66,19 @@ protected:
     return run_program(argv, env, work);
   }
 
-  // Writes the lines as a batch file (CR LF line ends) in C:\WORK and runs it.
-  ProcessResult run_batch(const std::vector<std::string>& lines,
-                          const std::vector<std::string>& arguments = {},
-                          const std::string& name = "MVTEST.BAT") const {
+  // Writes the lines as a batch file (CR LF line ends) in C:\WORK.
+  void write_batch(const std::vector<std::string>& lines, const std::string& name) const {
     std::string text;
     for (const std::string& line : lines)
       text += line + "\r\n";
     write_file(work + "/" + name, text);
+  }
+
+  // Writes the lines as a batch file in C:\WORK and runs it.
+  ProcessResult run_batch(const std::vector<std::string>& lines,
+                          const std::vector<std::string>& arguments = {},
+                          const std::string& name = "MVTEST.BAT") const {
+    write_batch(lines, name);
     std::vector<std::string> words = {name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return run_command(words);

@@ -220,6 +220,11 @@ int wait_for_exit(pid_t pid, long& peak_resident_kib) {
 
 ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env,
                           const std::string& cwd) {
+  return run_program_while(argv, env, cwd, nullptr);
+}
+
+ProcessResult run_program_while(const std::vector<std::string>& argv, const EnvChanges& env,
+                                const std::string& cwd, const WhileRunning& action) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
     throw std::runtime_error("pipe failed");
@@ -233,8 +238,13 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
   }
   std::string err_text;
   std::thread err_reader([&] { err_text = read_all(err_pipe[0]); });
+  std::thread acting([&] {
+    if (action)
+      action(pid);
+  });
   result.out = read_all(out_pipe[0]);
   err_reader.join();
+  acting.join();
   close(out_pipe[0]);
   close(err_pipe[0]);
   result.err = err_text;
@@ -244,7 +254,8 @@ ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges
 
 ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, const EnvChanges& env,
                                       const std::string& cwd,
-                                      const std::optional<std::string>& typed) {
+                                      const std::optional<std::string>& typed,
+                                      const WhileRunning& action) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
     throw std::runtime_error("no pseudo-terminal");
@@ -261,6 +272,10 @@ ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, cons
   if (pid >= 0) {
     if (typed && write(master, typed->data(), typed->size()) != static_cast<ssize_t>(typed->size()))
       throw std::runtime_error("cannot type on the pseudo-terminal");
+    std::thread acting([&] {
+      if (action)
+        action(pid);
+    });
     // Read until the last holder of the terminal has closed it (EIO on Linux).
     char chunk[4096];
     ssize_t got;
@@ -268,6 +283,7 @@ ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, cons
       if (got > 0)
         result.out.append(chunk, static_cast<size_t>(got));
     }
+    acting.join();
     result.exit_code = wait_for_exit(pid, result.peak_resident_kib);
   }
   close(master);

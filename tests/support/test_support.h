@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for tests: real temporary directories, real files and real child processes.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,12 +54,18 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 // test's environment changed by `env`, standard input from /dev/null, and waits.
 ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env = {},
                           const std::string& cwd = "");
+// What a test does while the program runs, given its process id (sends it a signal, say);
+// the program's output is read meanwhile, and the run ends when both are done.
+using WhileRunning = std::function<void(int pid)>;
+ProcessResult run_program_while(const std::vector<std::string>& argv, const EnvChanges& env,
+                                const std::string& cwd, const WhileRunning& action);
 // The same with standard output and standard error on one terminal (a pseudo-terminal
 // that passes bytes as they are): `out` holds what the terminal showed, `err` stays empty.
 // With `typed`, standard input is that terminal too, and `typed` is typed into it at once.
 ProcessResult run_program_on_terminal(const std::vector<std::string>& argv,
                                       const EnvChanges& env = {}, const std::string& cwd = "",
-                                      const std::optional<std::string>& typed = std::nullopt);
+                                      const std::optional<std::string>& typed = std::nullopt,
+                                      const WhileRunning& action = nullptr);
 
 // Paths of the built programs.
 std::string program_path(const std::string& name);    // bin/NAME

@@ -1,51 +1,11 @@
 // MS-DOS programs: which files are ones, how the DOS machine is configured and started,
-// what the program sees and what comes back, and the failures. The runs of the real dosbox
-// are few (each takes most of a second); a recording stand-in shows the configuration.
-#include <sys/stat.h>
-
-#include <filesystem>
-
+// what the program sees and what comes back (arguments, standard input and output, its
+// environment, its screen), and the failures. The runs of the real dosbox are few (each
+// takes most of a second); a recording stand-in shows the configuration.
 #include "dos_machine/program_kind.h"
-#include "support/command_fixture.h"
-#include "support/work_area.h"
+#include "dos_machine_fixture.h"
 
 namespace {
-
-class DosMachineTest : public CommandTest {
-protected:
-  std::string host_tmp; // TMPDIR: the machine's private directory goes there
-  std::string seen;     // where the recording stand-in puts what it saw
-
-  void SetUp() override {
-    CommandTest::SetUp();
-    host_tmp = make_dir("hosttmp");
-    seen = make_dir("seen");
-    env["TMPDIR"] = host_tmp;
-    env["PATH"] = "/usr/bin:/bin";
-  }
-
-  void plant_probe(const std::string& relative, const std::string& probe = "PROBE.EXE") const {
-    std::filesystem::copy_file(test_tool_path(probe), path_with_parents(relative));
-  }
-
-  // A stand-in machine that records its configuration, its request, its links and its
-  // environment, prints a line into the machine's log and ends without running anything.
-  void use_recording_machine() {
-    std::string machine = make_file(
-        "bin/fake-dosbox", "#!/bin/sh\n"
-                           "cp \"$2\" \"$SEEN/conf\"\n"
-                           "cp */REQUEST \"$SEEN/request\"\n"
-                           "for l in *; do [ -L \"$l\" ] && echo \"$l $(readlink \"$l\")\"; "
-                           "done > \"$SEEN/links\"\n"
-                           "echo \"$1 $SDL_VIDEODRIVER $SDL_AUDIODRIVER\" > \"$SEEN/env\"\n"
-                           "echo machine banner\n");
-    chmod(machine.c_str(), 0755);
-    env["MORVIDE_DOS"] = machine;
-    env["SEEN"] = seen;
-  }
-
-  std::string probe_output() const { return read_file(work + "/PROBE.TXT"); }
-};
 
 TEST(ProgramKind, FromNameContentAndBits) {
   TempDir dir;
@@ -90,8 +50,8 @@ TEST(ProgramKind, FromNameContentAndBits) {
 }
 
 TEST_F(DosMachineTest, ArgumentsExitCodeAndCurrentDirectoryInTheRealMachine) {
-  plant_probe("c/work/GAME.EXE");
-  plant_probe("elsewhere/PROBE.COM", "PROBE.COM");
+  plant_dos_program("c/work/GAME.EXE", "PROBE.EXE");
+  plant_dos_program("elsewhere/PROBE.COM", "PROBE.COM");
   make_file("c/work/DATA.TXT");
   make_file("d/Games/SAVE.DAT");
   // C: and D: are mapped, so the current directory gets the next letter, E:. Words that name
@@ -105,42 +65,48 @@ TEST_F(DosMachineTest, ArgumentsExitCodeAndCurrentDirectoryInTheRealMachine) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 42);
   EXPECT_EQ(read_file(work + "/OUT.TXT"), "probe ran\r\n"); // its standard output
-  EXPECT_EQ(probe_output(), "[ /level C:\\SAVE\\A.DAT E:\\DATA.TXT D:\\Games\\SAVE.DAT D:\\Games "
-                            "DATA.TXT \"x & y|z > w\"]E:\\");
+  EXPECT_EQ(read_file(work + "/PROBE.TXT"),
+            "[ /level C:\\SAVE\\A.DAT E:\\DATA.TXT D:\\Games\\SAVE.DAT D:\\Games "
+            "DATA.TXT \"x & y|z > w\"]E:\\");
   // A program outside every drive gets its own directory as one; it still starts in E:\.
   std::filesystem::remove(work + "/PROBE.TXT");
   result = run_command({root + "/elsewhere/PROBE.COM", "x"});
   EXPECT_EQ(result.exit_code, 42) << result.err;
   EXPECT_EQ(result.out, "probe ran\r\n");
-  EXPECT_EQ(probe_output(), "[ x]E:\\");
+  EXPECT_EQ(read_file(work + "/PROBE.TXT"), "[ x]E:\\");
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
 
 TEST_F(DosMachineTest, StartUpCommandsHoldOnlyOurOwnNames) {
   use_recording_machine();
-  plant_probe("c/work/GAME.EXE");
+  plant_dos_program("c/work/GAME.EXE", "PROBE.EXE");
   ProcessResult result = run_command({"GAME.EXE", "a & b | c > d < e\r\nmount q /", "%x%"});
-  EXPECT_EQ(read_file(seen + "/conf"), "[sdl]\nfullscreen=false\nautolock=false\n"
-                                       "[mixer]\nnosound=true\n[midi]\nmpu401=none\n"
-                                       "mididevice=none\n[autoexec]\n"
-                                       "mount E e\nmount C c\nmount D d\nmount Y y\nE:\n"
-                                       "Y:\\MVLAUNCH.COM Y:\\REQUEST\nexit\n");
+  EXPECT_EQ(read_file(seen + "/conf"),
+            "[sdl]\nfullscreen=false\nautolock=false\n[dosbox]\ncaptures=capture\n"
+            "[cpu]\ncore=dynamic\ncycles=max\n"
+            "[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n"
+            "[serial]\nserial1=disabled\nserial2=disabled\nserial3=disabled\nserial4=disabled\n"
+            "[ipx]\nipx=false\n[autoexec]\n"
+            "mount E e\nmount C c\nmount D d\nmount Y y\nconfig -securemode\nE:\n"
+            "Y:\\MVLAUNCH.COM Y:\\REQUEST\nexit\n");
   std::string tail = " \"a & b | c > d < e\r\nmount q /\" %x%";
-  EXPECT_EQ(read_file(seen + "/request"), std::string("E:\\GAME.EXE\0", 12) +
-                                              static_cast<char>(tail.size()) + tail + "\r" +
-                                              std::string("Y:\\RESULT\0Y:\\OUTPUT\0", 20));
+  EXPECT_EQ(read_file(seen + "/request"),
+            std::string("E:\\GAME.EXE\0", 12) + static_cast<char>(tail.size()) + tail + "\r" +
+                std::string("Y:\\RESULT\0Y:\\OUTPUT\0Y:\\INPUT\0Y:\\SCREEN\0Y:\\ENVIRON\0", 50));
   EXPECT_EQ(read_file(seen + "/links"), "c " + c_root + "\nd " + d_root + "\ne " + work + "\n");
-  EXPECT_EQ(read_file(seen + "/env"), "-conf dummy dummy\n");
+  // HOME is the machine's private directory, named by mvcommand's process.
+  std::string machine_env = read_file(seen + "/env");
+  EXPECT_TRUE(machine_env.starts_with("-conf dummy dummy " + host_tmp + "/mvdos-")) << machine_env;
   // The stand-in ran nothing: the machine's log is shown.
-  EXPECT_EQ(result.err, "GAME.EXE: the DOS machine ended without its exit code (it did not run, or "
-                        "was interrupted); its messages:\n"
+  EXPECT_EQ(result.err, "GAME.EXE: not run: the DOS machine ended without taking its "
+                        "configuration; its messages:\n"
                         "machine banner\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
 
 TEST_F(DosMachineTest, NoMachineOrABadSetting) {
-  plant_probe("c/work/GAME.EXE");
+  plant_dos_program("c/work/GAME.EXE", "PROBE.EXE");
   // The tail is the blank after the name and the word: 126 bytes at the most.
   std::string longest_word(125, 'x');
   struct Case {
@@ -148,7 +114,10 @@ TEST_F(DosMachineTest, NoMachineOrABadSetting) {
     std::optional<std::string> time_out;
     std::string line;
     std::string message;
+    std::optional<std::string> cycles = std::nullopt;
   };
+  const std::string cycles_message =
+      "GAME.EXE: MORVIDE_DOS_CYCLES must be max, auto or a number from 100 to 1000000";
   const std::vector<Case> cases = {
       {std::nullopt, std::nullopt, "GAME.EXE",
        "GAME.EXE: an MS-DOS program, and no DOS machine is installed: install dosbox"},
@@ -162,13 +131,18 @@ TEST_F(DosMachineTest, NoMachineOrABadSetting) {
       {"/bin/true", std::nullopt, "GAME.EXE " + longest_word + "x",
        "GAME.EXE: its command line is longer than 126 bytes, the most an MS-DOS program takes"},
       {"/bin/true", std::nullopt, "GAME.EXE " + longest_word,
-       "GAME.EXE: the DOS machine ended without its exit code (it did not run, or was "
-       "interrupted); its messages:"},
+       "GAME.EXE: not run: the DOS machine ended without taking its configuration; its "
+       "messages:"},
+      {"/bin/true", std::nullopt, "GAME.EXE", cycles_message, "fast"},
+      {"/bin/true", std::nullopt, "GAME.EXE", cycles_message, "99"},
+      {"/bin/true", std::nullopt, "GAME.EXE", cycles_message, "1000001"},
+      {"/bin/true", std::nullopt, "GAME.EXE", cycles_message, "max\ncore=normal"},
   };
   env["PATH"] = make_dir("empty-path");
   for (const Case& c : cases) {
     env["MORVIDE_DOS"] = c.machine;
     env["MORVIDE_DOS_TIMEOUT"] = c.time_out;
+    env["MORVIDE_DOS_CYCLES"] = c.cycles;
     ProcessResult result = run_batch({"@echo off", c.line, "if errorlevel 1 echo failed"});
     EXPECT_EQ(result.err, c.message + "\n") << c.line;
     EXPECT_EQ(result.out, "failed\r\n") << c.line;
@@ -218,13 +192,9 @@ TEST_F(DosMachineTest, AnUnpackedHostProgramIsNeverStarted) {
   EXPECT_FALSE(path_exists(seen + "/conf"));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(DosMachineTest, ALinkTheArchiveLeftKeepsTheMachineFromStarting) {
   use_recording_machine();
-  plant_probe("c/work/GAME.EXE");
+  plant_dos_program("c/work/GAME.EXE", "PROBE.EXE");
   std::filesystem::create_directories(work + "/sub");
   std::filesystem::create_directory_symlink("/etc", work + "/sub/etc");
   std::filesystem::create_directory_symlink("/etc", d_root + "/etc"); // the user's own
@@ -243,7 +213,7 @@ TEST_F(DosMachineTest, ALinkTheArchiveLeftKeepsTheMachineFromStarting) {
 TEST_F(DosMachineTest, ALinkAnyDepthBelowKeepsTheMachineFromStarting) {
   // At the bottom of 3000 nested directories, searched by a run that may hold 32 files open.
   use_recording_machine();
-  plant_probe("c/work/GAME.EXE");
+  plant_dos_program("c/work/GAME.EXE", "PROBE.EXE");
   make_dir("c/work/sub");
   make_nested_directories(work + "/sub", 3000, "d", "etc", "", "/etc");
   env["MORVIDE_WORK_DIR"] = "C:\\WORK";
@@ -256,6 +226,81 @@ TEST_F(DosMachineTest, ALinkAnyDepthBelowKeepsTheMachineFromStarting) {
       << result.err;
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_FALSE(path_exists(seen + "/conf"));
+}
+
+TEST_F(DosMachineTest, StandardInputComesFromRedirectionsAndPipes) {
+  plant_dos_program("c/work/UPPER.COM", "UPPER.COM");
+  write_file(work + "/IN.TXT", "hello\r\n");
+  std::string outside = make_file("outside/FAR.TXT", "far away\r\n"); // no drive of the machine
+  ProcessResult result =
+      run_batch({"@echo off", "UPPER < IN.TXT > OUT.TXT", "if errorlevel 5 echo five",
+                 "type IN.TXT | UPPER > PIPED.TXT", "echo y| UPPER", "UPPER < " + outside,
+                 // Without a redirection the input is empty: no waiting.
+                 "UPPER", "if errorlevel 5 echo five again"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "five\r\nY\r\nFAR AWAY\r\nfive again\r\n");
+  EXPECT_EQ(read_file(work + "/OUT.TXT"), "HELLO\r\n");
+  EXPECT_EQ(read_file(work + "/PIPED.TXT"), "HELLO\r\n");
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
+}
+
+TEST_F(DosMachineTest, TheProgramGetsTheDosEnvironment) {
+  plant_dos_program("c/work/ENVIRON.COM", "ENVIRON.COM");
+  make_dir("c/BIN");
+  // The machine is still found on the start-up PATH after the batch file's DOS-only PATH.
+  ProcessResult result =
+      run_batch({"@echo off", "path C:\\BIN;" + root + "/outside;/usr/bin", "set GAME=fast",
+                 "ENVIRON > ENV.TXT", "set BLASTER=A220 I5 D1 T4", "ENVIRON > ENV2.TXT"});
+  EXPECT_EQ(result.err, "");
+  std::string block = read_file(work + "/ENV.TXT");
+  EXPECT_TRUE(block.starts_with("COMSPEC=Z:\\COMMAND.COM\r\n")) << block;
+  for (const char* line :
+       {"\r\nPATH=C:\\BIN\r\n", "\r\nGAME=fast\r\n", "\r\nBLASTER=A220 I7 D1 H5 T6\r\n"})
+    EXPECT_NE(block.find(line), std::string::npos) << line << " in " << block;
+  std::string changed = read_file(work + "/ENV2.TXT");
+  EXPECT_NE(changed.find("\r\nBLASTER=A220 I5 D1 T4\r\n"), std::string::npos) << changed;
+  EXPECT_EQ(changed.find("I7"), std::string::npos) << changed;
+}
+
+TEST_F(DosMachineTest, TheTextScreenIsShownOnTheConsoleAfterAHeadlessProgram) {
+  plant_dos_program("c/work/SCREEN.COM", "SCREEN.COM");
+  plant_dos_program("c/work/GRAPHICS.COM", "GRAPHICS.COM");
+  // On a UTF-8 terminal, code page 437 becomes UTF-8; a redirection takes standard output
+  // only: the screen still goes to the console.
+  env["MORVIDE_CONSOLE"] = "utf-8";
+  ProcessResult shown =
+      run_program_on_terminal({program_path("mvcommand"), "/C", "SCREEN.COM > OUT.TXT"}, env, work);
+  EXPECT_EQ(shown.out, "through the BIOS\n          into video memory ╔═╗\n");
+  EXPECT_EQ(read_file(work + "/OUT.TXT"), "to standard output\r\n");
+  // Elsewhere the bytes, after the program's standard output.
+  ProcessResult piped = run_batch({"@echo off", "SCREEN.COM", "GRAPHICS.COM"});
+  EXPECT_EQ(piped.out, "to standard output\r\nthrough the BIOS\n"
+                       "          into video memory \xC9\xCD\xBB\n"
+                       "GRAPHICS.COM: the program left the screen in video mode 13h, which is no "
+                       "text mode: it is not shown\n");
+  EXPECT_EQ(piped.err, "");
+}
+
+TEST_F(DosMachineTest, StandardOutputStreamsInBoundedSpace) {
+  plant_dos_program("c/work/FLOOD.COM", "FLOOD.COM");
+  // What the private directory takes on disk while the program writes 64 MiB.
+  uintmax_t most_used = 0;
+  ProcessResult result = run_batch_while({"FLOOD.COM > OUT.TXT"}, [&](int pid) {
+    while (process_running(pid)) {
+      uintmax_t used = 0;
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(host_tmp, ignored)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) == 0)
+          used += static_cast<uintmax_t>(info.st_blocks) * 512;
+      }
+      most_used = std::max(most_used, used);
+    }
+  });
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(std::filesystem::file_size(work + "/OUT.TXT"), 64u << 20);
+  EXPECT_LT(most_used, 8u << 20);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#include "dos_machine/machine_run.h"
+
+#include <chrono>
+#include <thread>
+
+#include "dos_command/interpreter_output.h"
+#include "platform/console.h"
+#include "platform/interrupts.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto poll_interval = std::chrono::milliseconds(20);
+constexpr auto still_running_after = std::chrono::seconds(5);
+constexpr auto time_to_end = std::chrono::seconds(2);
+constexpr size_t read_block = 64 * 1024;
+// At most this much is read between two looks at the machine, so that a program that
+// floods its output still ends at its time-out.
+constexpr size_t read_per_look = 64 * read_block;
+
+// The program's output on its way to ours. Whole lines go out, so that a character is never
+// cut in two where a terminal gets Shift-JIS converted; a line longer than a block goes out
+// in blocks.
+struct OutputPassing {
+  FollowedFile* file = nullptr;
+  std::string pending;
+};
+
+void pass_output(OutputPassing& passing, bool everything) {
+  if (!passing.file)
+    return;
+  size_t read = 0;
+  while (read < read_per_look && read_followed_bytes(*passing.file, passing.pending, read_block)) {
+    read += read_block;
+    size_t line_end = passing.pending.rfind('\n');
+    if (line_end != std::string::npos || passing.pending.size() >= read_block) {
+      size_t cut = line_end != std::string::npos ? line_end + 1 : passing.pending.size();
+      print_text(passing.pending.substr(0, cut));
+      passing.pending.erase(0, cut);
+    }
+  }
+  if (everything && !passing.pending.empty()) {
+    print_text(passing.pending);
+    passing.pending.clear();
+  }
+}
+
+std::string still_running_text(const MachineWait& wait) {
+  std::string text = shown_name(wait.name) + ": still running in the DOS machine";
+  if (wait.time_out_seconds == 0)
+    return text + ", with no time-out (Ctrl-C ends it)";
+  return text + "; it is ended after " + std::to_string(wait.time_out_seconds) +
+         " seconds (MORVIDE_DOS_TIMEOUT sets the time-out)";
+}
+
+// Asks the machine to end, gives it a moment, then kills it; the output it still writes
+// is passed on.
+void end_machine(ConfinedProgram& machine, OutputPassing& passing) {
+  ask_confined_program_to_end(machine);
+  auto deadline = Clock::now() + time_to_end;
+  while (!confined_program_status(machine) && Clock::now() < deadline) {
+    pass_output(passing, false);
+    std::this_thread::sleep_for(poll_interval);
+  }
+  kill_confined_program(machine);
+  pass_output(passing, true);
+}
+
+} // namespace
+
+MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, int& exit_status) {
+  OutputPassing passing{wait.output, ""};
+  Clock::time_point start = Clock::now();
+  bool said_still_running = false;
+  while (true) {
+    std::optional<int> status = confined_program_status(machine);
+    pass_output(passing, status.has_value());
+    if (status) {
+      exit_status = *status;
+      return MachineEnd::ended;
+    }
+    if (caught_interrupt() != 0) {
+      end_machine(machine, passing);
+      return MachineEnd::interrupted;
+    }
+    Clock::duration running = Clock::now() - start;
+    if (wait.time_out_seconds > 0 && running >= std::chrono::seconds(wait.time_out_seconds)) {
+      end_machine(machine, passing);
+      return MachineEnd::timed_out;
+    }
+    if (wait.headless && !said_still_running && running >= still_running_after) {
+      print_message(still_running_text(wait));
+      said_still_running = true;
+    }
+    std::this_thread::sleep_for(poll_interval);
+  }
+}
