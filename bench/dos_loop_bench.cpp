@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
     // One after the other, so that both see the same machine load.
     ours.push_back(timed_run({MORVIDE_BIN_DIR "/mvcommand", "/C", "LOOP.COM"}, dir / "c",
                              {"TMPDIR=" + dir.string()}));
-    plain.push_back(timed_run({"/usr/bin/dosbox", "-conf", (dir / "plain.conf").string()}, dir,
-                              {"HOME=" + dir.string(), "SDL_VIDEODRIVER=dummy",
-                               "SDL_AUDIODRIVER=dummy"}));
+    plain.push_back(
+        timed_run({"/usr/bin/dosbox", "-conf", (dir / "plain.conf").string()}, dir,
+                  {"HOME=" + dir.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}));
     if (ours.back() < 0 || plain.back() < 0) {
       std::fprintf(stderr, "dos_loop_bench: a run failed (is dosbox installed?)\n");
       fs::remove_all(dir);

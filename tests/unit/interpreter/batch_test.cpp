@@ -1,12 +1,16 @@
 // Batch files as MORVIDE writes them, as DEF authors write them and as archives hold them:
 // echo, '@', empty lines, drives, CD, redirection to NUL, the '%' forms, IF, GOTO, CALL,
-// chaining, EXIT, FOR, SHIFT, ERRORLEVEL, COPY and REN as MS-DOS runs them.
+// chaining, EXIT, FOR, SHIFT, ERRORLEVEL, COPY and REN as MS-DOS runs them, and the end
+// that a signal brings.
+#include <signal.h>
+
 #include <algorithm>
 #include <optional>
 
 #include "platform/ascii_case.h"
 #include "support/command_fixture.h"
 #include "support/lzh_builder.h"
+#include "support/process_watch.h"
 #include "support/work_area.h"
 #include "support/zip_builder.h"
 
@@ -666,3 +670,22 @@ TEST_F(CommandTest, ABatchFileReplacedWhileItRunsIsReadToItsOwnEnd) {
   EXPECT_EQ(result.out, dos_lines("the old file's last line\n")) << result.err;
   EXPECT_TRUE(read_file(work + "/mvtest.bat") == replacement); // COPY made it new
 }
+
+namespace {
+
+TEST_F(CommandTest, AnEndRequestReachesTheHostProgramAndEndsTheBatchFiles) {
+  write_batch({"@echo off", "call INNER.BAT", "echo after"}, "MVTEST.BAT");
+  write_batch({"@echo off", "/bin/sleep 30", "echo inner after"}, "INNER.BAT");
+  bool program_ended = false;
+  ProcessResult result =
+      run_program_while({program_path("mvcommand"), "/C", "MVTEST.BAT"}, env, work, [&](int pid) {
+        int program = child_process_named(pid, "sleep");
+        kill(pid, SIGTERM);
+        program_ended = program > 0 && process_ends(program);
+      });
+  EXPECT_TRUE(program_ended);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.exit_code, 128 + SIGTERM);
+}
+
+} // namespace
