@@ -18,6 +18,11 @@ constexpr size_t read_block = 64 * 1024;
 // At most this much is read between two looks at the machine, so that a program that
 // floods its output still ends at its time-out.
 constexpr size_t read_per_look = 64 * read_block;
+// A machine that has written this much more than was read waits (stopped) until the
+// reading is down to the lower mark: the output file's room stays bounded however slowly
+// our own output is taken.
+constexpr uint64_t most_unread = 2 << 20;
+constexpr uint64_t unread_to_go_on = 1 << 20;
 
 // The program's output on its way to ours. Whole lines go out, so that a character is never
 // cut in two where a terminal gets Shift-JIS converted; a line longer than a block goes out
@@ -25,13 +30,16 @@ constexpr size_t read_per_look = 64 * read_block;
 struct OutputPassing {
   FollowedFile* file = nullptr;
   std::string pending;
+  bool machine_stopped = false;
 };
 
+// Passes on what the program wrote: a look's worth, or with `everything` all of it.
 void pass_output(OutputPassing& passing, bool everything) {
   if (!passing.file)
     return;
   size_t read = 0;
-  while (read < read_per_look && read_followed_bytes(*passing.file, passing.pending, read_block)) {
+  while ((everything || read < read_per_look) &&
+         read_followed_bytes(*passing.file, passing.pending, read_block)) {
     read += read_block;
     size_t line_end = passing.pending.rfind('\n');
     if (line_end != std::string::npos || passing.pending.size() >= read_block) {
@@ -44,6 +52,19 @@ void pass_output(OutputPassing& passing, bool everything) {
     print_text(passing.pending);
     passing.pending.clear();
   }
+}
+
+// Stops the machine while its output runs ahead of our reading, and lets it go on once the
+// reading has caught up. True while it is stopped.
+bool hold_back(ConfinedProgram& machine, OutputPassing& passing) {
+  if (!passing.file)
+    return false;
+  uint64_t unread = unread_bytes(*passing.file);
+  bool stop = passing.machine_stopped ? unread > unread_to_go_on : unread > most_unread;
+  if (stop != passing.machine_stopped)
+    pause_confined_program(machine, stop);
+  passing.machine_stopped = stop;
+  return stop;
 }
 
 std::string still_running_text(const MachineWait& wait) {
@@ -70,7 +91,7 @@ void end_machine(ConfinedProgram& machine, OutputPassing& passing) {
 } // namespace
 
 MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, int& exit_status) {
-  OutputPassing passing{wait.output, ""};
+  OutputPassing passing{wait.output, "", false};
   Clock::time_point start = Clock::now();
   bool said_still_running = false;
   while (true) {
@@ -93,6 +114,7 @@ MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, i
       print_message(still_running_text(wait));
       said_still_running = true;
     }
-    std::this_thread::sleep_for(poll_interval);
+    if (!hold_back(machine, passing))
+      std::this_thread::sleep_for(poll_interval);
   }
 }

@@ -146,9 +146,16 @@ std::optional<int> confined_program_status(ConfinedProgram& program) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void ask_confined_program_to_end(const ConfinedProgram& program) {
+void pause_confined_program(const ConfinedProgram& program, bool paused) {
   if (program.pid > 0)
+    killpg(program.pid, paused ? SIGSTOP : SIGCONT);
+}
+
+void ask_confined_program_to_end(const ConfinedProgram& program) {
+  if (program.pid > 0) {
     killpg(program.pid, SIGTERM);
+    killpg(program.pid, SIGCONT); // a stopped program takes it only once it goes on
+  }
 }
 
 void kill_confined_program(ConfinedProgram& program) {

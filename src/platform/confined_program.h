@@ -39,6 +39,10 @@ std::string start_confined_program(const ConfinedStart& start, ConfinedProgram& 
 // while it runs. What it left running in its process group is killed then.
 std::optional<int> confined_program_status(ConfinedProgram& program);
 
+// Stops the program and its process group for a while (SIGSTOP), or lets it go on
+// (SIGCONT): a writer that runs ahead of its reader waits for it.
+void pause_confined_program(const ConfinedProgram& program, bool paused);
+
 // Asks the program to end (SIGTERM), so that it can write out what it holds.
 void ask_confined_program_to_end(const ConfinedProgram& program);
 

@@ -10,12 +10,16 @@
 
 struct FollowedFile {
   FileHandle file;
-  uint64_t offset = 0; // how far it was read
+  uint64_t offset = 0;   // how far it was read
+  uint64_t released = 0; // how far its blocks were given back (whole blocks only)
 };
 
 // Creates the file (empty, new, never through a link) and opens it to follow. False when
 // that failed.
 bool create_followed_file(FollowedFile& followed, const std::string& host_path);
+
+// How much was written that was not read yet.
+uint64_t unread_bytes(const FollowedFile& followed);
 
 // Appends to `bytes` what was written since the last read, `limit` bytes at most. False
 // when nothing new was there.
