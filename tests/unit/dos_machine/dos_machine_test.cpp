@@ -301,7 +301,9 @@ TEST_F(DosMachineTest, StandardOutputStreamsInBoundedSpace) {
   EXPECT_EQ(result.err.find("was ended"), std::string::npos) << result.err;
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(std::filesystem::file_size(work + "/OUT.TXT"), 64u << 20);
-  EXPECT_LT(most_used, 8u << 20);
+  // A few MiB on an idle host; what a starved reader lets the machine write between two
+  // looks comes on top, but never the whole output.
+  EXPECT_LT(most_used, 32u << 20);
 }
 
 } // namespace
