@@ -1,5 +1,7 @@
 #include "dos_command/dos_words.h"
 
+#include "dos_command/command_line.h"
+
 #include "platform/ascii_case.h"
 #include "platform/dos_path.h"
 #include "platform/host_files.h"
@@ -11,6 +13,12 @@ bool is_ascii_alphanumeric(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// True when the text, read as a DOS path, names something that exists (a link too).
+bool names_existing_path(const std::string& text) {
+  HostPath host = translate_path(text);
+  return host.valid && host_file_status(host.path, false).exists;
+}
+
 } // namespace
 
 bool is_switch_word(const std::string& word) {
@@ -20,8 +28,29 @@ bool is_switch_word(const std::string& word) {
     if (!is_ascii_alphanumeric(word[i]))
       return false;
   }
-  HostPath host = translate_path(word);
-  return !host.valid || !host_file_status(host.path, false).exists;
+  return !names_existing_path(word);
+}
+
+std::vector<std::string> command_words(const std::string& text, const std::string& letters) {
+  std::vector<std::string> words;
+  for (const std::string& word : split_words(text)) {
+    size_t start = 0; // where the text not yet taken begins
+    for (size_t i = start; i + 1 < word.size(); ++i) {
+      bool glued = word[i] == '/' && letters.find(ascii_upper(word[i + 1])) != std::string::npos &&
+                   (i + 2 == word.size() || word[i + 2] == '/') &&
+                   !names_existing_path(word.substr(start, i + 2 - start));
+      if (!glued)
+        continue;
+      if (i > start)
+        words.push_back(word.substr(start, i - start));
+      words.push_back(word.substr(i, 2));
+      start = i + 2;
+      ++i;
+    }
+    if (start < word.size())
+      words.push_back(word.substr(start));
+  }
+  return words;
 }
 
 std::vector<std::string> non_switch_words(const std::vector<std::string>& words) {

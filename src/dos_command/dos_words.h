@@ -7,6 +7,15 @@
 // existing path of that name (so "/tmp" stays a path).
 bool is_switch_word(const std::string& word);
 
+// The words of a built-in's argument (split_words), each switch glued to a word taken apart
+// as MS-DOS reads a command line: a '/' followed by one of the command's switch `letters`
+// (upper case; either case matches) and then the end of the word or another '/' ends the
+// text before it and starts a switch ("SUB/B/W" is "SUB", "/B", "/W"; "A.TXT/B" is "A.TXT",
+// "/B"). Any other '/' stays in its word, and so does one where the text up to the letter
+// names an existing path ("/tmp/a/x.txt" keeps its "/a" when /tmp/a exists), so host paths
+// keep working.
+std::vector<std::string> command_words(const std::string& text, const std::string& letters);
+
 // The words that are not switches, in order.
 std::vector<std::string> non_switch_words(const std::vector<std::string>& words);
 

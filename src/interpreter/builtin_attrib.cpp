@@ -44,9 +44,7 @@ int run_attrib(CommandState&, const CommandName& command) {
     print_message("File not found - " + path);
     return 1;
   }
-  std::string full_directory = full_dos_path(directory.empty() ? "." : directory);
-  if (!full_directory.empty() && full_directory.back() != '\\' && full_directory.back() != '/')
-    full_directory += full_directory[0] == '/' ? "/" : "\\";
+  std::string full_directory = full_directory_prefix(directory);
   int result = 0;
   std::string listing;
   for (const std::string& name : found.names) {

@@ -93,7 +93,7 @@ CopyRequest parse_copy(const std::string& argument) {
   std::vector<std::string> names;
   std::vector<bool> joined; // the name was joined by '+' to the one before it
   bool plus_pending = false;
-  for (const std::string& word : split_words(argument)) {
+  for (const std::string& word : command_words(argument, "ABVY")) {
     if (is_switch_word(word)) {
       if (equals_ignoring_case(word, "/B"))
         request.binary = true;
@@ -314,7 +314,7 @@ int run_rename(CommandState&, const CommandName& command) {
 }
 
 int run_move(CommandState&, const CommandName& command) {
-  std::vector<std::string> paths = non_switch_words(split_words(command.argument));
+  std::vector<std::string> paths = non_switch_words(command_words(command.argument, "Y"));
   if (paths.size() < 2)
     return required_parameter_missing();
   const std::string& target = paths[1];

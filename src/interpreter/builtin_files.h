@@ -35,5 +35,6 @@ int run_xcopy(CommandState& state, const CommandName& command);
 int run_attrib(CommandState& state, const CommandName& command);
 // DEL PATTERN: deletes the files found; links are removed themselves, directories never, and
 // nothing is deleted through a link. Before it deletes every file of a directory ("*.*", or a
-// directory named) it asks, and only an answer Y on standard input lets it go on.
+// directory named) it asks, and only an answer Y on standard input lets it go on; with /P
+// it asks so for each file instead.
 int run_delete(CommandState& state, const CommandName& command);

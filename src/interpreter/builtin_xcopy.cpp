@@ -274,7 +274,7 @@ int copy_single_file(const XcopyRequest& request, const std::string& source,
 int run_xcopy(CommandState&, const CommandName& command) {
   XcopyRequest request;
   std::vector<std::string> paths;
-  for (const std::string& word : split_words(command.argument)) {
+  for (const std::string& word : command_words(command.argument, "ADEMPSVWY")) {
     if (!is_xcopy_switch(word))
       paths.push_back(word);
     else if (!take_switch(word, request))

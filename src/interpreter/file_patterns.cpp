@@ -43,6 +43,13 @@ bool refused_as_target_name(const std::string& target_name, const std::string& s
   return true;
 }
 
+std::string full_directory_prefix(const std::string& directory_part) {
+  std::string full = full_dos_path(directory_part.empty() ? "." : directory_part);
+  if (!full.empty() && full.back() != '\\' && full.back() != '/')
+    full += full[0] == '/' ? "/" : "\\";
+  return full;
+}
+
 bool names_directory(const std::string& path) {
   HostPath host = translate_path(path);
   return host.valid && host.device == DosDevice::none &&

@@ -24,6 +24,10 @@ FileSearch found_entries(const std::string& pattern, int attributes);
 // (`shown_entry`, the found entry as a DOS path), when `target_name` holds one.
 bool refused_as_target_name(const std::string& target_name, const std::string& shown_entry);
 
+// The full DOS name of a pattern's directory part (the current directory when empty) with a
+// separator after it, ready for a found name: "C:\WORK\" ('/' after a host path).
+std::string full_directory_prefix(const std::string& directory_part);
+
 // True when the DOS path names an existing directory.
 bool names_directory(const std::string& path);
 

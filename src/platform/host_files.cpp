@@ -233,10 +233,11 @@ void make_directory_writable(const FileHandle& directory) {
     (void)fchmod(directory.descriptor(), info.st_mode | S_IRWXU);
 }
 
-HostFileStatus host_file_status(const std::string& host_path, bool follow_links) {
+namespace {
+
+// The status that stat() or lstat() gave (`result`, `info`).
+HostFileStatus status_of(int result, const struct stat& info) {
   HostFileStatus status;
-  struct stat info;
-  int result = follow_links ? stat(host_path.c_str(), &info) : lstat(host_path.c_str(), &info);
   if (result != 0) {
     status.missing = errno == ENOENT;
     return status;
@@ -247,8 +248,28 @@ HostFileStatus host_file_status(const std::string& host_path, bool follow_links)
   status.is_regular = S_ISREG(info.st_mode);
   status.is_executable = status.is_regular && (info.st_mode & 0111) != 0;
   status.is_link = S_ISLNK(info.st_mode);
+  status.is_read_only = (info.st_mode & 0222) == 0;
   status.size = static_cast<uint64_t>(info.st_size);
+  status.modified = static_cast<int64_t>(info.st_mtime);
   return status;
+}
+
+} // namespace
+
+HostFileStatus host_file_status(const std::string& host_path, bool follow_links) {
+  struct stat info;
+  int result = follow_links ? stat(host_path.c_str(), &info) : lstat(host_path.c_str(), &info);
+  return status_of(result, info);
+}
+
+HostFileStatus directory_entry_status(const FileHandle& directory, const std::string& name) {
+  struct stat info;
+  int result = directory.is_open() ? fstatat(directory.descriptor(), name.c_str(), &info,
+                                             AT_SYMLINK_NOFOLLOW)
+                                   : -1;
+  if (!directory.is_open())
+    errno = EBADF;
+  return status_of(result, info);
 }
 
 bool holds_link_below(const std::string& base, const std::string& host_path) {

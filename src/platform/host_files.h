@@ -100,11 +100,15 @@ struct HostFileStatus {
   bool is_link = false;       // a symbolic link itself (when links are not followed)
   bool owned_by_user = false; // its owner is this process's effective user
   bool missing = false;       // nothing by that name (rather than a path that cannot be read)
+  bool is_read_only = false;  // no write permission bit
   uint64_t size = 0;
+  int64_t modified = 0; // seconds since 1970
 };
 
 // The status of `host_path`, following a final link or not.
 HostFileStatus host_file_status(const std::string& host_path, bool follow_links);
+// The status of the entry `name` of the open directory, a link not followed.
+HostFileStatus directory_entry_status(const FileHandle& directory, const std::string& name);
 
 // True when a component of `host_path` below the directory `base` is a symbolic link (false
 // when `host_path` does not lie below `base`).

@@ -259,3 +259,23 @@ TEST_F(CommandTest, NamesShownWithTheirControlBytesEscaped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandTest, HostPathsKeepTheirSlashesBesideGluedSwitches) {
+  // Directories of one letter that DIR and COPY also take as switches: a '/' before them
+  // stays a separator, since the path up to the letter exists.
+  make_file("c/work/s/b/x.txt", "x");
+  make_dir("c/work/a");
+  ProcessResult result = run_command({"dir /b " + work + "/s/b"});
+  EXPECT_EQ(result.out, "x.txt\r\n") << result.err;
+  result = run_command({"copy " + work + "/s/b/x.txt " + work + "/a"});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_file(work + "/a/x.txt"), "x");
+  // Where the path does not exist, the letter is the switch, as MS-DOS reads it.
+  result = run_command({"dir " + work + "/s/w"});
+  EXPECT_EQ(result.out, dos_lines(" Directory of " + work +
+                                  "/s\n\n[b]\n        1 file(s)              0 bytes\n"));
+}
+
+} // namespace

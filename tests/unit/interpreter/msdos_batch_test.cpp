@@ -187,6 +187,35 @@ const MsDosCase msdos_cases[] = {
      {{"out/A.DAT", "a"}, {"out/B.DAT", "b"}, {"ab.txt", "ab\x1A"}},
      "File not found - none.txt\nFile not found - none.txt\nInvalid path, not directory,\n"
      "or directory not empty\n"},
+    {"a switch glued to a word is a switch: DIR/B, DIR /W/B SUB, COPY A.TXT/B C.TXT, COPY A B/V",
+     {"@echo off", "dir/b sub", "dir /w/b sub", "copy A.TXT/B C.TXT > nul",
+      "copy A.TXT+A.TXT/B J.TXT > nul", "copy A.TXT V.TXT/V > nul", "del V.TXT/P < YES.ANS"},
+     "ONE.DAT\r\nONE.DAT\r\nC:\\work\\V.TXT,    Delete (Y/N)?y\r\n",
+     0,
+     {{"Sub/ONE.DAT", "1"},
+      {"A.TXT", "a\x1A"
+                "b"},
+      {"YES.ANS", "y\r\n"}},
+     {{"C.TXT", "a\x1A"
+                "b"},
+      {"J.TXT", "a\x1A"
+                "ba\x1A"
+                "b"},
+      {"V.TXT", {}},
+      {"V.TXT/V", {}}},
+     ""},
+    {"DIR takes /S, /O and /A, and says Invalid switch for what it does not take",
+     {"@echo off", "dir /s /b sub", "dir /b /on sub", "dir /b /a:-d /on", "dir /s sub\\deep",
+      "dir /x"},
+     "C:\\work\\Sub\\ONE.DAT\r\nC:\\work\\Sub\\deep\r\nC:\\work\\Sub\\deep\\TWO.DAT\r\n"
+     "deep\r\nONE.DAT\r\n.HIDDEN\r\nMVTEST.BAT\r\nthere.txt\r\n"
+     " Directory of sub\\deep\r\n\r\n             2  TWO.DAT\r\n        1 file(s)              2 "
+     "bytes\r\n"
+     "\r\nTotal files listed:\r\n        1 file(s)              2 bytes\r\n",
+     0,
+     {{"Sub/deep/TWO.DAT", "22"}, {"Sub/ONE.DAT", "1"}, {".HIDDEN", "h"}},
+     {},
+     "Invalid switch - /x\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MsDos, MsDosBatchTest, ::testing::ValuesIn(msdos_cases),
