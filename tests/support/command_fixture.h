@@ -35,14 +35,28 @@ protected:
     env["MORVIDE_DRIVES"] = "C=" + c_root + ";D=" + d_root;
   }
 
-  void make_work_files(const std::vector<WorkFile>& files) const {
-    for (const WorkFile& file : files)
+  // A row of a table of batch files: C:\WORK holds there.txt ("x"), the directory Sub and
+  // the files `before`, and the batch file runs there.
+  ProcessResult run_table_batch(const std::vector<std::string>& lines,
+                                const std::vector<std::string>& arguments,
+                                const std::vector<WorkFile>& before) const {
+    make_file("c/work/there.txt");
+    make_dir("c/work/Sub");
+    for (const WorkFile& file : before)
       make_file("c/work/" + file.name, file.content.value_or(""));
+    return run_batch(lines, arguments);
   }
 
-  // Each file has its content byte for byte, or is gone.
-  void expect_work_files(const std::vector<WorkFile>& files) const {
-    for (const WorkFile& file : files) {
+  // The end of such a row: the exit code, standard error when `err` is given, and each
+  // file of `after` with its content byte for byte, or gone.
+  void expect_table_end(const ProcessResult& result, int exit_code,
+                        const std::optional<std::string>& err,
+                        const std::vector<WorkFile>& after) const {
+    EXPECT_EQ(result.exit_code, exit_code) << result.err;
+    if (err) {
+      EXPECT_EQ(result.err, *err);
+    }
+    for (const WorkFile& file : after) {
       if (file.content)
         EXPECT_EQ(read_file(work + "/" + file.name), *file.content) << file.name;
       else

@@ -36,16 +36,9 @@ class BatchTest : public CommandTest, public ::testing::WithParamInterface<Batch
 
 TEST_P(BatchTest, RunsAsExpected) {
   const BatchCase& batch = GetParam();
-  make_file("c/work/there.txt");
-  make_dir("c/work/Sub");
-  make_work_files(batch.before);
-  ProcessResult result = run_batch(batch.lines, batch.arguments);
+  ProcessResult result = run_table_batch(batch.lines, batch.arguments, batch.before);
   EXPECT_EQ(result.out, batch.host_output ? batch.out : dos_lines(batch.out)) << result.err;
-  EXPECT_EQ(result.exit_code, batch.exit_code) << result.err;
-  if (batch.err) {
-    EXPECT_EQ(result.err, *batch.err);
-  }
-  expect_work_files(batch.after);
+  expect_table_end(result, batch.exit_code, batch.err, batch.after);
 }
 
 const BatchCase batch_cases[] = {

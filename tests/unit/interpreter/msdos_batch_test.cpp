@@ -36,16 +36,9 @@ class MsDosBatchTest : public CommandTest, public ::testing::WithParamInterface<
 
 TEST_P(MsDosBatchTest, RunsAsMsDosRunsIt) {
   const MsDosCase& batch = GetParam();
-  make_file("c/work/there.txt", "x");
-  make_dir("c/work/Sub");
-  make_work_files(batch.before);
-  ProcessResult result = run_batch(batch.lines);
+  ProcessResult result = run_table_batch(batch.lines, {}, batch.before);
   EXPECT_EQ(result.out, batch.out) << result.err;
-  EXPECT_EQ(result.exit_code, batch.errorlevel) << result.err;
-  if (batch.err) {
-    EXPECT_EQ(result.err, *batch.err);
-  }
-  expect_work_files(batch.after);
+  expect_table_end(result, batch.errorlevel, batch.err, batch.after);
 }
 
 const MsDosCase msdos_cases[] = {
