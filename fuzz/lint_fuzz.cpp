@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = write_fuzz_input(data, size, ".def");
   if (path.empty())
     return 0;
-  DefLayout layout;
-  read_def_layout(layout, "morvide-check", path);
-  std::string report = format_findings(path, lint_def(layout));
+  DefReading reading;
+  std::string report = format_findings(path, lint_def(reading, "morvide-check", path));
   for (char c : report) {
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
       __builtin_trap();

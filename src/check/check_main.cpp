@@ -39,14 +39,13 @@ int help() {
 // The lint's findings on standard output; its exit code. A DEF file that cannot be
 // opened is the run's fatal error, and there is nothing more to tell.
 int lint(const std::string& program, const std::string& def_argument, bool& def_opened) {
-  DefLayout layout;
-  read_def_layout(layout, program, def_argument);
-  def_opened = layout.error != FatalError::def_not_openable;
+  DefReading reading;
+  Findings findings = lint_def(reading, program, def_argument);
+  def_opened = reading.error != FatalError::def_not_openable;
   if (!def_opened) {
-    report_fatal_error(layout.error, layout.state.fatal_cause);
+    report_fatal_error(reading.error, reading.state.fatal_cause);
     return 2;
   }
-  Findings findings = lint_def(layout);
   console_write(format_findings(def_argument, findings));
   return findings_exit_code(findings);
 }

@@ -10,26 +10,35 @@
 
 namespace {
 
-void lint_start_marker(const DefLayout& layout, const DefSection& section, size_t start,
-                       Findings& findings) {
-  std::string line = without_last_character(layout.pieces[start].text);
+// A start marker whose end marker does not follow in its block: the text of its finding.
+std::string open_marker_text(const std::string& line) {
   BlockMarker end_marker = end_marker_of(block_marker(line));
-  if (end_marker.edge == MarkerEdge::none)
-    return;
   std::string end_name = block_marker_name(end_marker);
-  for (size_t i = start + 1; i < section.block_end; ++i) {
-    if (block_marker(without_last_character(layout.pieces[i].text)) == end_marker)
-      return;
-  }
   std::string kind;
   for (const ArchiveKindRule& rule : archive_kind_rules) {
     if (rule.kind != end_marker.kind)
       kind += (kind.empty() ? "" : " or ") + std::string(rule.an_archive);
   }
-  warn(findings, layout.pieces[start].line_number,
-       quoted(line) + " has no " + quoted(end_name) + " in its section: for " + kind +
-           " every line after it is skipped, heads included, up to a " + quoted(end_name) +
-           " or the end of the file");
+  return quoted(line) + " has no " + quoted(end_name) + " in its section: for " + kind +
+         " every line after it is skipped, heads included, up to a " + quoted(end_name) +
+         " or the end of the file";
+}
+
+// A block marker: an end marker closes every start marker of its kind before it in the
+// block; a start marker stays open until then.
+void note_block_marker(CommandLint& lint, const DefPiece& piece) {
+  std::string line = without_last_character(piece.text);
+  BlockMarker marker = block_marker(line);
+  if (marker.edge == MarkerEdge::end) {
+    std::erase_if(lint.open_markers, [marker](const auto& open) {
+      return end_marker_of(block_marker(open.first)) == marker;
+    });
+    return;
+  }
+  CommandLint::OpenMarker& open = lint.open_markers[line];
+  if (open.count++ == 0)
+    open.first_line = piece.line_number;
+  open.last_line = piece.line_number;
 }
 
 void lint_marker_blanks(const DefPiece& piece, Findings& findings) {
@@ -193,55 +202,70 @@ LineInsertions insertions_standing_for_themselves(ArchiveKind kind) {
 
 } // namespace
 
-void lint_commands_for_members(const DefLayout& layout, int head_line,
-                               const std::vector<std::string>& members, Findings& findings) {
-  for (const DefSection& section : layout.sections) {
-    bool chosen = false;
-    for (size_t i = section.first_head; i < section.block_start; ++i)
-      chosen = chosen || layout.pieces[i].line_number == head_line;
-    if (!chosen)
-      continue;
-    for (size_t i = section.block_start; i < section.block_end; ++i) {
-      const DefPiece& piece = layout.pieces[i];
-      std::string line = without_last_character(piece.text);
-      std::string word = line.empty() || line[0] == ';' ? "" : plain_command_word(line);
-      if (word.empty() || known_command(word) || names_member(word, members) ||
-          !near_command(word).empty())
-        continue;
-      warn(findings, piece.line_number,
-           quoted(word) + " is neither a built-in, a program of ours, a program on PATH nor a "
-                          "member of the archive: the interpreter says \"Bad command or file "
-                          "name\"");
-    }
+void finish_command_block(CommandLint& lint, Findings& findings) {
+  for (const auto& [line, open] : lint.open_markers) {
+    std::string text = open_marker_text(line);
+    warn(findings, open.first_line, text);
+    // The markers between the first and the last count as found there too.
+    for (int more = 1; more < open.count; ++more)
+      warn(findings, open.last_line, text);
   }
+  lint.open_markers.clear();
 }
 
-void lint_commands(const DefLayout& layout, Findings& findings) {
-  for (const DefSection& section : layout.sections) {
-    for (size_t i = section.block_start; i < section.block_end; ++i) {
-      const DefPiece& piece = layout.pieces[i];
-      std::string line = without_last_character(piece.text);
-      // The line as read for an archive of each kind alone.
-      std::vector<BlockLine> read_for;
-      for (const ArchiveKindRule& rule : archive_kind_rules)
-        read_for.push_back(read_block_line(line, insertions_standing_for_themselves(rule.kind)));
-      const BlockLine& first = read_for.front();
-      if (first.kind == LineKind::block_marker) {
-        lint_start_marker(layout, section, i, findings);
-        continue;
-      }
-      if (first.kind == LineKind::passed_over)
-        continue;
-      ArchiverRewrites rewrites;
-      for (const ArchiveKindRule& rule : archive_kind_rules)
-        rewrites[kind_index(rule.kind)] =
-            read_for[kind_index(rule.kind)].command[kind_index(rule.kind)];
-      lint_marker_blanks(piece, findings);
-      lint_macros(piece, line, findings);
-      lint_archiver_words(piece, line, rewrites, findings);
-      lint_rewritten_commands(piece, first, findings);
-      if (first.kind == LineKind::command)
-        lint_command_word(piece, line, findings);
-    }
+void lint_command_piece(CommandLint& lint, const PieceAt& at, Findings& findings) {
+  if (at.head)
+    finish_command_block(lint, findings);
+  if (!at.in_block)
+    return;
+  const DefPiece& piece = at.piece;
+  std::string line = without_last_character(piece.text);
+  // The line as read for an archive of each kind alone.
+  std::vector<BlockLine> read_for;
+  for (const ArchiveKindRule& rule : archive_kind_rules)
+    read_for.push_back(read_block_line(line, insertions_standing_for_themselves(rule.kind)));
+  const BlockLine& first = read_for.front();
+  if (first.kind == LineKind::block_marker) {
+    note_block_marker(lint, piece);
+    return;
   }
+  if (first.kind == LineKind::passed_over)
+    return;
+  ArchiverRewrites rewrites;
+  for (const ArchiveKindRule& rule : archive_kind_rules)
+    rewrites[kind_index(rule.kind)] =
+        read_for[kind_index(rule.kind)].command[kind_index(rule.kind)];
+  lint_marker_blanks(piece, findings);
+  lint_macros(piece, line, findings);
+  lint_archiver_words(piece, line, rewrites, findings);
+  lint_rewritten_commands(piece, first, findings);
+  if (first.kind == LineKind::command)
+    lint_command_word(piece, line, findings);
+}
+
+void lint_commands_for_members(const std::string& program, const std::string& def_argument,
+                               int head_line, const std::vector<std::string>& members,
+                               Findings& findings) {
+  DefReading reading;
+  bool in_run = false;
+  bool chosen = false; // the run of heads at hand holds the head on `head_line`
+  read_def_pieces(reading, program, def_argument, [&](const DefPiece& piece, const DefPiece*) {
+    if (is_head(piece)) {
+      chosen = (in_run && chosen) || piece.line_number == head_line;
+      in_run = true;
+      return;
+    }
+    in_run = false;
+    if (!chosen || piece.kind != PieceKind::body)
+      return;
+    std::string line = without_last_character(piece.text);
+    std::string word = line.empty() || line[0] == ';' ? "" : plain_command_word(line);
+    if (word.empty() || known_command(word) || names_member(word, members) ||
+        !near_command(word).empty())
+      return;
+    warn(findings, piece.line_number,
+         quoted(word) + " is neither a built-in, a program of ours, a program on PATH nor a "
+                        "member of the archive: the interpreter says \"Bad command or file "
+                        "name\"");
+  });
 }

@@ -1,5 +1,7 @@
 #include "check/def_layout.h"
 
+#include <optional>
+
 #include "def/def_reader.h"
 #include "driver/preparation.h"
 
@@ -19,45 +21,44 @@ PieceKind piece_kind(HeaderTraceKind kind) {
   return PieceKind::body;
 }
 
-std::vector<DefSection> cut_sections(const std::vector<DefPiece>& pieces) {
-  std::vector<DefSection> sections;
-  size_t i = 0;
-  while (i < pieces.size() && !is_head(pieces[i]))
-    ++i;
-  while (i < pieces.size()) {
-    DefSection section;
-    section.first_head = i;
-    while (i < pieces.size() && is_head(pieces[i]))
-      ++i;
-    section.block_start = i;
-    while (i < pieces.size() && !is_head(pieces[i]))
-      ++i;
-    section.block_end = i;
-    sections.push_back(section);
+// Hands each piece on once the one after it is known.
+struct OneAhead {
+  const PieceVisitor& visit;
+  std::optional<DefPiece> held;
+
+  void take(DefPiece piece) {
+    if (held)
+      visit(*held, &piece);
+    held = std::move(piece);
   }
-  return sections;
-}
+  void finish() {
+    if (held)
+      visit(*held, nullptr);
+    held.reset();
+  }
+};
 
 } // namespace
 
-void read_def_layout(DefLayout& layout, const std::string& program,
-                     const std::string& def_argument) {
-  RunState& state = layout.state;
-  state.header_trace = [&layout](const HeaderTrace& trace) {
-    layout.pieces.push_back({piece_kind(trace.kind), trace.line_number, trace.text,
-                             trace.first_entry, trace.entry_count});
+void read_def_pieces(DefReading& reading, const std::string& program,
+                     const std::string& def_argument, const PieceVisitor& visit) {
+  RunState& state = reading.state;
+  OneAhead ahead{visit, std::nullopt};
+  state.header_trace = [&ahead](const HeaderTrace& trace) {
+    ahead.take({piece_kind(trace.kind), trace.line_number, trace.text, trace.first_entry,
+                trace.entry_count});
   };
-  // No archive: the header's archiver keys do not act, and nothing else of the layout
+  // No archive: the header's archiver keys do not act, and nothing else of the lint
   // depends on the archive.
-  layout.error = prepare_run(state, {program, "", def_argument});
+  reading.error = prepare_run(state, {program, "", def_argument});
   state.header_trace = nullptr;
-  if (layout.error == FatalError::none) {
+  if (reading.error == FatalError::none) {
     std::string text;
     while (read_def_line(state.def_file, text))
-      layout.pieces.push_back({PieceKind::body, def_line_number(state.def_file), text});
+      ahead.take({PieceKind::body, def_line_number(state.def_file), text});
   }
+  ahead.finish();
   close_def_file(state.def_file);
-  layout.sections = cut_sections(layout.pieces);
 }
 
 bool is_head(const DefPiece& piece) {

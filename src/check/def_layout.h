@@ -1,9 +1,10 @@
 #pragma once
-// A DEF file as the run reads it: every line or piece with its kind and physical line
-// number, the header's kinds as the run's header reader reports them, and the body cut
-// into sections.
+// A DEF file as the run reads it, one line or piece at a time: its kind and physical line
+// number, the header's kinds as the run's header reader reports them. A reader holds the
+// piece at hand and the one after it, so a tool that reads a file this way needs memory
+// for its longest line, never for the whole file.
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "core/fatal_error.h"
 #include "core/run_state.h"
@@ -25,25 +26,22 @@ struct DefPiece {
   int entry_count = 0;
 };
 
-// A run of heads and the command block after it, as indices into the pieces.
-struct DefSection {
-  size_t first_head = 0;
-  size_t block_start = 0; // the first piece after the heads
-  size_t block_end = 0;   // the next section's first head, or the number of pieces
+// What reading the file came to: the header's options and the extension table as the run
+// has them (filled in as the header's pieces are handed on), and the preparation's fatal
+// error.
+struct DefReading {
+  RunState state;
+  FatalError error = FatalError::none;
 };
 
-struct DefLayout {
-  RunState state; // the header's options and the extension table as the run has them
-  FatalError error = FatalError::none;
-  std::vector<DefPiece> pieces;
-  std::vector<DefSection> sections;
-};
+// Takes each piece with the one after it (nothing after the last piece).
+using PieceVisitor = std::function<void(const DefPiece& piece, const DefPiece* next)>;
 
 // Reads the DEF file through the run's preparation and header reader, then the body with
-// the run's DEF reader. `error` is the preparation's fatal error; after a format error
-// the pieces hold what the header reader read.
-void read_def_layout(DefLayout& layout, const std::string& program,
-                     const std::string& def_argument);
+// the run's DEF reader, and hands every piece to `visit` in file order as it is read.
+// After a format error the pieces are what the header reader read.
+void read_def_pieces(DefReading& reading, const std::string& program,
+                     const std::string& def_argument, const PieceVisitor& visit);
 
 // A body line that begins a section: '#' or '!' first.
 bool is_head(const DefPiece& piece);

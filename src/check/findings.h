@@ -19,7 +19,7 @@ struct Finding {
 
 // What a lint found. A finding that recurs with the same severity and text is kept once,
 // with a count: a DEF file of a million repeated lines gives one line of report, and the
-// tool's memory stays in proportion to the file.
+// tool keeps one record for each distinct finding, however long the file.
 struct Findings {
   std::vector<Finding> list;
   std::unordered_map<std::string, size_t> index; // severity and text: position in `list`

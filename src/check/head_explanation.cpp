@@ -121,22 +121,16 @@ std::string condition_explanation(const ExaminedHead& head, bool& chosen) {
 
 } // namespace
 
-std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& heads) {
-  std::string text = "heads examined:\n";
-  if (heads.empty())
-    text += "  none\n";
-  for (const ExaminedHead& head : heads) {
-    bool chosen = false;
-    std::string why;
-    if (head.text[0] == '!') {
-      for (const ConditionTrace& step : head.steps)
-        chosen = chosen || (step.kind == ConditionTraceKind::result && step.holds);
-      why = archive_name_explanation(state, head, chosen) + (chosen ? ": chosen" : ": not chosen");
-    } else {
-      why = condition_explanation(head, chosen);
-    }
-    text += "  line " + std::to_string(head.line_number) + ": " +
-            shown_text(without_line_end(head.text)) + ": " + why + "\n";
+std::string head_text(const RunState& state, const ExaminedHead& head) {
+  bool chosen = false;
+  std::string why;
+  if (head.text[0] == '!') {
+    for (const ConditionTrace& step : head.steps)
+      chosen = chosen || (step.kind == ConditionTraceKind::result && step.holds);
+    why = archive_name_explanation(state, head, chosen) + (chosen ? ": chosen" : ": not chosen");
+  } else {
+    why = condition_explanation(head, chosen);
   }
-  return text;
+  return "  line " + std::to_string(head.line_number) + ": " +
+         shown_text(without_line_end(head.text)) + ": " + why + "\n";
 }

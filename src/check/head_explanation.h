@@ -1,6 +1,5 @@
 #pragma once
-// The heads that a run examined, explained from the condition trace: each with its result
-// and why.
+// A head that a run examined, explained from the condition trace: its result and why.
 #include <string>
 #include <vector>
 
@@ -13,6 +12,6 @@ struct ExaminedHead {
   std::vector<ConditionTrace> steps;
 };
 
-// One line a head, in the order the run examined them: "line 6: #exe=1: exe has 2
+// A head's line of the explanation, with its line end: "line 6: #exe=1: exe has 2
 // members, needs 1: not chosen".
-std::string heads_text(const RunState& state, const std::vector<ExaminedHead>& heads);
+std::string head_text(const RunState& state, const ExaminedHead& head);

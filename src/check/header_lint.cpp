@@ -9,11 +9,6 @@
 
 namespace {
 
-bool is_piece_of_long_line(const std::vector<DefPiece>& pieces, size_t i) {
-  return (i > 0 && pieces[i - 1].line_number == pieces[i].line_number) ||
-         (i + 1 < pieces.size() && pieces[i + 1].line_number == pieces[i].line_number);
-}
-
 std::string entry_list(const std::vector<std::string>& entries, int first, int count) {
   std::string list;
   for (int e = first; e < first + count; ++e)
@@ -49,11 +44,11 @@ bool is_trailing_text(const std::string& item) {
   return item.size() > 3 && !std::isalnum(static_cast<unsigned char>(item[3]));
 }
 
-void lint_extension_line(const DefLayout& layout, const DefPiece& piece, bool first_line,
+void lint_extension_line(const DefReading& reading, const DefPiece& piece, bool first_line,
                          Findings& findings) {
   std::vector<std::string> items = written_extensions(piece.text, first_line);
   std::string declared =
-      entry_list(layout.state.extensions.entries, piece.first_entry, piece.entry_count);
+      entry_list(reading.state.extensions.entries, piece.first_entry, piece.entry_count);
   std::vector<std::string> short_items;
   for (const std::string& item : items) {
     if (item.empty()) {
@@ -93,21 +88,18 @@ void lint_extension_line(const DefLayout& layout, const DefPiece& piece, bool fi
 }
 
 // Two entries that are equal, or equal once a space ends them, count the same members.
-void lint_duplicates(const DefLayout& layout, Findings& findings) {
-  const std::vector<std::string>& entries = layout.state.extensions.entries;
-  std::vector<int> entry_line(entries.size(), 0);
-  for (const DefPiece& piece : layout.pieces) {
-    for (int e = piece.first_entry;
-         piece.kind == PieceKind::extension_line && e < piece.first_entry + piece.entry_count; ++e)
-      entry_line[e] = piece.line_number;
-  }
+void lint_duplicates(const HeaderLint& lint, const DefReading& reading, Findings& findings) {
+  const std::vector<std::string>& entries = reading.state.extensions.entries;
+  auto entry_line = [&lint](size_t e) {
+    return e < lint.entry_lines.size() ? lint.entry_lines[e] : 0;
+  };
   for (size_t j = 1; j < entries.size(); ++j) {
     for (size_t i = 0; i < j; ++i) {
       if (equals_ignoring_case(entries[i], entries[j]) ||
           equals_ignoring_case(entry_extension(entries[i]), entry_extension(entries[j]))) {
-        warn(findings, entry_line[j],
+        warn(findings, entry_line(j),
              "extension " + quoted(entries[j]) + " is declared twice (also " + quoted(entries[i]) +
-                 " on line " + std::to_string(entry_line[i]) +
+                 " on line " + std::to_string(entry_line(i)) +
                  "): a member counts for both entries, and a condition names the first");
         break;
       }
@@ -115,12 +107,9 @@ void lint_duplicates(const DefLayout& layout, Findings& findings) {
   }
 }
 
-void lint_format_error(const DefLayout& layout, Findings& findings) {
-  int line_number = layout.pieces.empty() ? 1 : layout.pieces.back().line_number;
-  bool any_extension_line = false;
-  for (const DefPiece& piece : layout.pieces)
-    any_extension_line = any_extension_line || piece.kind == PieceKind::extension_line;
-  std::string text = any_extension_line
+void lint_format_error(const HeaderLint& lint, Findings& findings) {
+  int line_number = lint.last_line == 0 ? 1 : lint.last_line;
+  std::string text = lint.any_extension_line
                          ? "the file ends after the extension lines without a closing line: "
                            "the run stops with the DEF format error (put an empty line after "
                            "the extension lines)"
@@ -130,60 +119,68 @@ void lint_format_error(const DefLayout& layout, Findings& findings) {
   add_finding(findings, {line_number, Severity::error, text});
 }
 
+std::string capacity_text(const ExtensionTable& table) {
+  return "the capacity of " + std::to_string(table.capacity) +
+         (table.capacity == 1 ? " entry" : " entries") + " is used up (raise it with \"maxexps=\")";
+}
+
 // Lines that look like declarations or heads where the run takes them for something else.
-void lint_lost_lines(const DefLayout& layout, Findings& findings) {
-  const ExtensionTable& table = layout.state.extensions;
-  const bool capacity_used_up = static_cast<int>(table.entries.size()) >= table.capacity;
-  const std::string capacity_text = "the capacity of " + std::to_string(table.capacity) +
-                                    (table.capacity == 1 ? " entry" : " entries") +
-                                    " is used up (raise it with \"maxexps=\")";
-  int closing_line = 0;
-  for (const DefPiece& piece : layout.pieces) {
-    char first = piece.text[0];
-    if (piece.kind == PieceKind::header_line && is_head_line(piece.text))
-      warn(findings, piece.line_number,
-           "section head in the header is ignored: sections begin after the extension lines "
-           "and their closing line");
-    if (piece.kind == PieceKind::closing_line) {
-      closing_line = piece.line_number;
-      if (is_head_line(piece.text))
-        warn(findings, piece.line_number,
-             "section head read as the closing line and dropped: its command lines are "
-             "passed over; put an empty line after the extension lines");
-      if (first == '*')
-        warn(findings, piece.line_number,
-             "extension line read as the closing line and dropped: " + capacity_text);
-    }
-  }
-  for (const DefPiece& piece : layout.pieces) {
-    if (is_head(piece))
-      break;
-    if (piece.kind != PieceKind::body || piece.text[0] != '*')
-      continue;
+void lint_lost_line(const HeaderLint& lint, const DefReading& reading, const DefPiece& piece,
+                    Findings& findings) {
+  const ExtensionTable& table = reading.state.extensions;
+  char first = piece.text[0];
+  if (piece.kind == PieceKind::header_line && is_head_line(piece.text))
     warn(findings, piece.line_number,
-         capacity_used_up
-             ? "extension line after the extension table is full is passed over, its entries "
-               "are not declared: " +
-                   capacity_text
-             : "extension line after the closing line on line " + std::to_string(closing_line) +
-                   " is passed over: its entries are not declared");
+         "section head in the header is ignored: sections begin after the extension lines "
+         "and their closing line");
+  if (piece.kind == PieceKind::closing_line) {
+    if (is_head_line(piece.text))
+      warn(findings, piece.line_number,
+           "section head read as the closing line and dropped: its command lines are "
+           "passed over; put an empty line after the extension lines");
+    if (first == '*')
+      warn(findings, piece.line_number,
+           "extension line read as the closing line and dropped: " + capacity_text(table));
   }
+  if (piece.kind != PieceKind::body || lint.head_seen || first != '*')
+    return;
+  warn(findings, piece.line_number,
+       static_cast<int>(table.entries.size()) >= table.capacity
+           ? "extension line after the extension table is full is passed over, its entries "
+             "are not declared: " +
+                 capacity_text(table)
+           : "extension line after the closing line on line " + std::to_string(lint.closing_line) +
+                 " is passed over: its entries are not declared");
 }
 
 } // namespace
 
-void lint_header(const DefLayout& layout, Findings& findings) {
-  if (layout.error == FatalError::def_format)
-    lint_format_error(layout, findings);
-  bool first_line = true;
-  for (size_t i = 0; i < layout.pieces.size(); ++i) {
-    const DefPiece& piece = layout.pieces[i];
-    if (piece.kind != PieceKind::extension_line)
-      continue;
-    if (!is_piece_of_long_line(layout.pieces, i))
-      lint_extension_line(layout, piece, first_line, findings);
-    first_line = false;
+void lint_header_piece(HeaderLint& lint, const DefReading& reading, const PieceAt& at,
+                       Findings& findings) {
+  const DefPiece& piece = at.piece;
+  lint.head_seen = lint.head_seen || at.head;
+  lint.last_line = piece.line_number;
+  if (piece.kind == PieceKind::closing_line)
+    lint.closing_line = piece.line_number;
+  if (piece.kind == PieceKind::extension_line) {
+    lint.any_extension_line = true;
+    for (int e = piece.first_entry; e < piece.first_entry + piece.entry_count; ++e) {
+      if (lint.entry_lines.size() <= static_cast<size_t>(e))
+        lint.entry_lines.resize(e + 1, 0);
+      lint.entry_lines[e] = piece.line_number;
+    }
+    // A piece of a line longer than 99 bytes is no line as its author wrote it.
+    bool piece_of_long_line = at.previous_line == piece.line_number ||
+                              (at.next && at.next->line_number == piece.line_number);
+    if (!piece_of_long_line)
+      lint_extension_line(reading, piece, lint.first_extension_line, findings);
+    lint.first_extension_line = false;
   }
-  lint_duplicates(layout, findings);
-  lint_lost_lines(layout, findings);
+  lint_lost_line(lint, reading, piece, findings);
+}
+
+void finish_header_lint(const HeaderLint& lint, const DefReading& reading, Findings& findings) {
+  if (reading.error == FatalError::def_format)
+    lint_format_error(lint, findings);
+  lint_duplicates(lint, reading, findings);
 }

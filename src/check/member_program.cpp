@@ -15,23 +15,6 @@
 
 namespace {
 
-// The number of the first batch line whose command is the member (by itself, or at the
-// end of a path), or 0.
-size_t line_running(const std::string& member_name, const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string text = trim_blanks(lines[i]);
-    while (!text.empty() && text[0] == '@')
-      text = trim_blanks(text.substr(1));
-    std::string name = split_command_name(text, is_builtin_name).name;
-    if (equals_ignoring_case(name, member_name) ||
-        (name.size() > member_name.size() &&
-         equals_ignoring_case(name.substr(name.size() - member_name.size()), member_name) &&
-         name[name.size() - member_name.size() - 1] == '\\'))
-      return i + 1;
-  }
-  return 0;
-}
-
 // The member's first bytes, read as the adapters read them from the archive of the kind
 // whose member list stands; nothing when they cannot be.
 std::optional<std::string> member_start(const RunState& state, const std::string& member_name) {
@@ -60,15 +43,23 @@ std::string machine_text() {
 
 } // namespace
 
+bool line_runs_member(const std::string& line, const std::string& member_name) {
+  std::string text = trim_blanks(line);
+  while (!text.empty() && text[0] == '@')
+    text = trim_blanks(text.substr(1));
+  std::string name = split_command_name(text, is_builtin_name).name;
+  return equals_ignoring_case(name, member_name) ||
+         (name.size() > member_name.size() &&
+          equals_ignoring_case(name.substr(name.size() - member_name.size()), member_name) &&
+          name[name.size() - member_name.size() - 1] == '\\');
+}
+
 std::string member_program_text(const RunState& state, const std::string& member_name,
-                                const std::vector<std::string>& batch_lines) {
-  if (member_name.empty())
+                                size_t running_line) {
+  if (member_name.empty() || running_line == 0)
     return "";
-  size_t line = line_running(member_name, batch_lines);
-  if (line == 0)
-    return "";
-  std::string text =
-      "\"$C\" runs on batch line " + std::to_string(line) + ": " + shown_text(member_name) + " ";
+  std::string text = "\"$C\" runs on batch line " + std::to_string(running_line) + ": " +
+                     shown_text(member_name) + " ";
   std::optional<std::string> start = member_start(state, member_name);
   if (!start)
     return text + "cannot be read from the archive here, so its kind is not known\n";

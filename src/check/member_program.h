@@ -4,10 +4,13 @@
 // archive's own tool prints them (nothing is unpacked), and for an MS-DOS program whether a
 // DOS machine is installed to run it.
 #include <string>
-#include <vector>
 
 #include "core/run_state.h"
 
-// The explanation's lines about it, or nothing when no batch line runs the member.
+// True when the batch line's command is the member, by itself or at the end of a path.
+bool line_runs_member(const std::string& line, const std::string& member_name);
+
+// The explanation's lines about it, as batch line `running_line` (from 1) runs it; nothing
+// for 0, where no batch line runs it.
 std::string member_program_text(const RunState& state, const std::string& member_name,
-                                const std::vector<std::string>& batch_lines);
+                                size_t running_line);

@@ -34,23 +34,26 @@ bool names_member(const std::string& line, const std::string& member_name) {
 
 } // namespace
 
+void watch_unpacking(const RunState& state, const std::string& member_name, const std::string& line,
+                     size_t number, UnpackingWatch& watch) {
+  if (watch.unpacking == 0 && unpacks_without_directories(state, line))
+    watch.unpacking = number;
+  else if (watch.unpacking > 0 && watch.naming == 0 && !member_name.empty() &&
+           names_member(line, member_name))
+    watch.naming = number;
+}
+
 std::string member_unpacking_text(const RunState& state, const std::string& member_name,
-                                  const std::vector<std::string>& batch_lines) {
+                                  const UnpackingWatch& watch) {
   ArchiveKind kind = ArchiveKind::zip;
-  if (!standing_kind(state.archive_kinds, kind) || kind != ArchiveKind::lzh || member_name.empty())
+  if (!standing_kind(state.archive_kinds, kind) || kind != ArchiveKind::lzh ||
+      member_name.empty() || watch.naming == 0)
     return "";
   size_t separator = last_separator(member_name);
   if (separator == std::string::npos)
     return "";
-  size_t unpacking = 0;
-  for (size_t i = 0; i < batch_lines.size(); ++i) {
-    if (unpacking == 0 && unpacks_without_directories(state, batch_lines[i]))
-      unpacking = i + 1;
-    else if (unpacking > 0 && names_member(batch_lines[i], member_name))
-      return "\"$C\" is " + shown_text(member_name) + ", but batch line " +
-             std::to_string(unpacking) + " unpacks it without its directory, as " +
-             shown_text(member_name.substr(separator + 1)) + ", so batch line " +
-             std::to_string(i + 1) + " does not find it; \"lha x\" keeps the directories\n";
-  }
-  return "";
+  return "\"$C\" is " + shown_text(member_name) + ", but batch line " +
+         std::to_string(watch.unpacking) + " unpacks it without its directory, as " +
+         shown_text(member_name.substr(separator + 1)) + ", so batch line " +
+         std::to_string(watch.naming) + " does not find it; \"lha x\" keeps the directories\n";
 }

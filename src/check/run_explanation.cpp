@@ -16,6 +16,7 @@
 #include "driver/generation_run.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -95,35 +96,14 @@ std::string members_text(const RunState& state, const SectionChoice& choice) {
   return text;
 }
 
-std::vector<std::string> batch_lines(const RunState& state) {
-  std::vector<std::string> lines;
-  const std::string& memory = state.batch_file.memory;
-  size_t start = 0;
-  while (start < memory.size()) {
-    size_t end = memory.find("\r\n", start);
-    if (end == std::string::npos)
-      end = memory.size();
-    lines.push_back(memory.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::string batch_text_shown(const RunState& state, const std::vector<std::string>& lines) {
-  std::string text = "batch file " + shown_text(state.batch_path) + ":\n";
-  for (const std::string& line : lines)
-    text += "  " + shown_text(line) + "\n";
-  return text;
-}
-
 // The finding for a member name that "$C" could not carry into the chosen section: the
 // DEF file's lines then run without it. Nothing when there is none.
-std::optional<Finding> refused_member_finding(const std::vector<ExaminedHead>& heads) {
-  if (heads.empty())
+std::optional<Finding> refused_member_finding(const std::optional<ExaminedHead>& last_head) {
+  if (!last_head)
     return std::nullopt;
-  for (const ConditionTrace& step : heads.back().steps) {
+  for (const ConditionTrace& step : last_head->steps) {
     if (step.kind == ConditionTraceKind::member && !step.holds)
-      return Finding{heads.back().line_number, Severity::warning,
+      return Finding{last_head->line_number, Severity::warning,
                      "$C is empty: the member name " + quoted(step.text) + " " +
                          member_name_refusal(step.text)};
   }
@@ -131,31 +111,95 @@ std::optional<Finding> refused_member_finding(const std::vector<ExaminedHead>& h
 }
 
 // What "$C" stood for in the chosen section: the result of the last head examined.
-std::string chosen_member_name(const std::vector<ExaminedHead>& heads) {
-  if (heads.empty())
+std::string chosen_member_name(const std::optional<ExaminedHead>& last_head) {
+  if (!last_head)
     return "";
-  for (const ConditionTrace& step : heads.back().steps) {
+  for (const ConditionTrace& step : last_head->steps) {
     if (step.kind == ConditionTraceKind::result)
       return step.text;
   }
   return "";
 }
 
+// What the first run came to, of the heads it examined: no more than the last head and the
+// line of the first condition head, whatever the number of heads.
+struct HeadsSeen {
+  std::optional<ExaminedHead> last;
+  int first_condition_line = 0; // where the members are counted
+};
+
+void take_head_step(HeadsSeen& seen, const ConditionTrace& step) {
+  if (step.kind == ConditionTraceKind::head) {
+    seen.last = ExaminedHead{step.line_number, step.text, {}};
+    if (seen.first_condition_line == 0 && step.text[0] == '#')
+      seen.first_condition_line = step.line_number;
+  } else if (seen.last) {
+    seen.last->steps.push_back(step);
+  }
+}
+
+// The second run, which shows each head as the run examines it and, when the first run
+// wrote the batch file, each batch line as the run writes it.
+struct RunShown {
+  RunState state;
+  std::optional<ExaminedHead> head; // the head at hand, until its result
+  bool any_head = false;
+  std::string chosen_text; // what stands before the batch lines; empty: they are not shown
+  std::string member;      // what "$C" stands for
+  size_t batch_lines = 0;
+  size_t running_line = 0; // the first batch line that runs the member
+  UnpackingWatch unpacking;
+};
+
+void show_head(RunShown& shown) {
+  if (shown.head)
+    console_write(head_text(shown.state, *shown.head));
+  shown.head.reset();
+}
+
+void show_head_step(RunShown& shown, const ConditionTrace& step) {
+  if (step.kind == ConditionTraceKind::head) {
+    show_head(shown);
+    if (!shown.any_head)
+      console_write("heads examined:\n");
+    shown.any_head = true;
+    shown.head = ExaminedHead{step.line_number, step.text, {}};
+    return;
+  }
+  if (!shown.head)
+    return;
+  shown.head->steps.push_back(step);
+  if (step.kind == ConditionTraceKind::result)
+    show_head(shown);
+}
+
+void show_batch_line(RunShown& shown, const std::string& line) {
+  if (shown.chosen_text.empty())
+    return;
+  if (shown.batch_lines == 0) {
+    show_head(shown);
+    console_write(shown.chosen_text + "batch file " + shown_text(shown.state.batch_path) + ":\n");
+  }
+  ++shown.batch_lines;
+  console_write("  " + shown_text(line) + "\n");
+  if (shown.running_line == 0 && !shown.member.empty() && line_runs_member(line, shown.member))
+    shown.running_line = shown.batch_lines;
+  watch_unpacking(shown.state, shown.member, line, shown.batch_lines, shown.unpacking);
+}
+
 } // namespace
 
 int explain_run(const std::string& program, const std::string& def_argument,
                 const std::string& archive) {
+  // The run goes twice, dry both times: first to learn what it comes to, then to show
+  // its heads and batch lines as it reaches them, so that neither is held whole.
   RunState state;
-  std::vector<ExaminedHead> heads;
-  state.condition_trace = [&heads](const ConditionTrace& step) {
-    if (step.kind == ConditionTraceKind::head)
-      heads.push_back({step.line_number, step.text, {}});
-    else if (!heads.empty())
-      heads.back().steps.push_back(step);
-  };
+  HeadsSeen seen;
+  state.condition_trace = [&seen](const ConditionTrace& step) { take_head_step(seen, step); };
+  state.batch_file.line_handler = [](const std::string&) {};
   GenerationRecord record;
-  FatalError error =
-      run_generation(state, {program, archive, def_argument}, GenerationMode::dry, record);
+  const std::vector<std::string> arguments = {program, archive, def_argument};
+  FatalError error = run_generation(state, arguments, GenerationMode::dry, record);
   if (!record.prepared) {
     report_fatal_error(error, state.fatal_cause);
     return 2;
@@ -182,51 +226,64 @@ int explain_run(const std::string& program, const std::string& def_argument,
   // The run's warnings are findings at the head where the members are counted; a member
   // name that "$C" cannot carry, at the head that chose it.
   Findings findings;
-  int counting_line = 0;
-  for (const ExaminedHead& head : heads) {
-    if (counting_line == 0 && head.text[0] == '#')
-      counting_line = head.line_number;
-  }
   for (const std::string& warning : record.warnings)
-    add_finding(findings, {counting_line, Severity::warning, shown_text(warning)});
-  if (std::optional<Finding> refused = refused_member_finding(heads))
+    add_finding(findings, {seen.first_condition_line, Severity::warning, shown_text(warning)});
+  if (std::optional<Finding> refused = refused_member_finding(seen.last))
     add_finding(findings, *refused);
   // The commands of the chosen section, against the members it would run among.
-  if (choice.chosen && choice.listing == MemberListing::built) {
-    DefLayout layout;
-    read_def_layout(layout, program, def_argument);
-    lint_commands_for_members(layout, choice.head_line, state.members.names, findings);
-  }
+  if (choice.chosen && choice.listing == MemberListing::built)
+    lint_commands_for_members(program, def_argument, choice.head_line, state.members.names,
+                              findings);
   if (!findings.list.empty())
     console_write(format_findings(def_argument, findings));
   int code = findings_exit_code(findings);
+  console_write(text);
 
-  text += heads_text(state, heads);
+  RunShown shown;
+  const bool batch_shown =
+      choice.error == FatalError::none && choice.chosen && record.batch_file_written;
+  if (batch_shown)
+    shown.chosen_text =
+        "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
+  shown.member = chosen_member_name(seen.last);
+  shown.state.condition_trace = [&shown](const ConditionTrace& step) {
+    show_head_step(shown, step);
+  };
+  shown.state.batch_file.line_handler = [&shown](const std::string& line) {
+    show_batch_line(shown, line);
+  };
+  // What the second run says on standard error (the lister's complaint about a damaged
+  // archive, say), the first run said already.
+  StreamRedirection quiet;
+  silence_standard_error(quiet);
+  GenerationRecord shown_record;
+  run_generation(shown.state, arguments, GenerationMode::dry, shown_record);
+  restore_stream(quiet);
+  show_head(shown);
+  if (!shown.any_head)
+    console_write("heads examined:\n  none\n");
+
   if (choice.error != FatalError::none) {
     if (choice.listing == MemberListing::unreadable)
-      text += "the listing file cannot be read: the lister " + quoted(state.archiver) +
-              " did not write it\n";
-    console_write(text);
+      console_write("the listing file cannot be read: the lister " + quoted(state.archiver) +
+                    " did not write it\n");
     report_fatal_error(error, state.fatal_cause);
     return 2;
   }
   if (!choice.chosen) {
-    console_write(text + "no section is chosen: the run writes no batch file, removes "
-                         "its work directory and ends with exit code 0\n");
+    console_write("no section is chosen: the run writes no batch file, removes its work "
+                  "directory and ends with exit code 0\n");
     return code;
   }
-  text += "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
   if (!record.batch_file_written) {
     // A value that would break its batch line ends the run as it ends the real one.
-    console_write(text + "the batch file cannot be written: a line would hold a line "
-                         "break, carriage return or Ctrl-Z from a value, or a value with a "
-                         "double quote\n");
+    console_write("chosen: the section of the head on line " + std::to_string(choice.head_line) +
+                  "\nthe batch file cannot be written: a line would hold a line break, carriage "
+                  "return or Ctrl-Z from a value, or a value with a double quote\n");
     report_fatal_error(error, state.fatal_cause);
     return 2;
   }
-  std::vector<std::string> lines = batch_lines(state);
-  const std::string member = chosen_member_name(heads);
-  console_write(text + batch_text_shown(state, lines) + member_program_text(state, member, lines) +
-                member_unpacking_text(state, member, lines));
+  console_write(member_program_text(state, shown.member, shown.running_line) +
+                member_unpacking_text(state, shown.member, shown.unpacking));
   return code;
 }

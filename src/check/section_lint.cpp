@@ -93,14 +93,14 @@ void lint_condition_end(const DefPiece& head, const std::string& condition,
            " does (the operators are \"=0\", \"=1\" and \">1\"; clauses are joined by ',')");
 }
 
-void lint_condition(const DefLayout& layout, const DefPiece& head, Findings& findings) {
+void lint_condition(const DefReading& reading, const DefPiece& head, Findings& findings) {
   const std::string condition = head.text.substr(1);
   ParsedCondition parsed = parse_condition(condition);
   std::vector<std::string> reported;
   for (const ConditionClause& clause : parsed.clauses) {
     bool undeclared = false;
     for (const ConditionTerm& term : clause.terms) {
-      if (term.text == always_term || find_entry(layout.state.extensions, term.text) >= 0)
+      if (term.text == always_term || find_entry(reading.state.extensions, term.text) >= 0)
         continue;
       undeclared = true;
       // A term written twice in a head is one mistake.
@@ -108,7 +108,7 @@ void lint_condition(const DefLayout& layout, const DefPiece& head, Findings& fin
         continue;
       reported.push_back(term.text);
       add_finding(findings, {head.line_number, Severity::error,
-                             undeclared_term_text(layout.state, condition, term)});
+                             undeclared_term_text(reading.state, condition, term)});
     }
     if (clause.op != ConditionOperator::other || undeclared)
       continue;
@@ -137,57 +137,70 @@ bool holds_no_command(const DefPiece& piece) {
          is_block_marker(piece.text);
 }
 
-void lint_split_run(const DefLayout& layout, const DefSection& section, Findings& findings) {
-  const std::vector<DefPiece>& pieces = layout.pieces;
-  if (section.block_start == section.block_end || section.block_end == pieces.size())
+// The block between two runs of heads, at the head that ends it.
+void lint_split_run(const SectionLint& lint, int next_head_line, Findings& findings) {
+  if (lint.block_lines == 0 || lint.block_holds_command)
     return;
-  for (size_t i = section.block_start; i < section.block_end; ++i) {
-    if (!holds_no_command(pieces[i]))
-      return;
-  }
-  const DefPiece& first = pieces[section.block_start];
-  bool several = section.block_end - section.block_start > 1;
-  std::string kind = several ? "lines" : first.text[0] == ';' ? "comment line" : "line";
-  warn(findings, first.line_number,
-       kind + " between the heads on lines " +
-           std::to_string(pieces[section.block_start - 1].line_number) + " and " +
-           std::to_string(pieces[section.block_end].line_number) + (several ? " end" : " ends") +
+  bool several = lint.block_lines > 1;
+  std::string kind = several ? "lines" : lint.block_first_is_comment ? "comment line" : "line";
+  warn(findings, lint.block_first_line,
+       kind + " between the heads on lines " + std::to_string(lint.last_head_line) + " and " +
+           std::to_string(next_head_line) + (several ? " end" : " ends") +
            " the first head's section, whose command block then holds no command: heads share "
            "a block only when nothing stands between them");
 }
 
+void lint_head(SectionLint& lint, const DefReading& reading, const DefPiece& head,
+               Findings& findings) {
+  if (head.text[0] == '!') {
+    if (lint.first_condition_line > 0)
+      warn(findings, head.line_number,
+           "archive-name head after the first condition head (line " +
+               std::to_string(lint.first_condition_line) + ") is never tested");
+    return;
+  }
+  lint_condition(reading, head, findings);
+  if (lint.first_condition_line == 0)
+    lint.first_condition_line = head.line_number;
+  if (lint.always_line > 0 && !lint.reported_unreachable) {
+    warn(findings, head.line_number,
+         "this section can never be chosen: the head \"#***\" on line " +
+             std::to_string(lint.always_line) + " always holds before it");
+    lint.reported_unreachable = true;
+  }
+  if (lint.run_always_line == 0 && always_holds(head))
+    lint.run_always_line = head.line_number;
+}
+
 } // namespace
 
-void lint_sections(const DefLayout& layout, Findings& findings) {
-  const std::vector<DefPiece>& pieces = layout.pieces;
-  int first_condition_line = 0;
-  int always_line = 0;
-  for (const DefSection& section : layout.sections) {
-    int section_always_line = 0;
-    bool reported_unreachable = false;
-    for (size_t i = section.first_head; i < section.block_start; ++i) {
-      const DefPiece& head = pieces[i];
-      if (head.text[0] == '!') {
-        if (first_condition_line > 0)
-          warn(findings, head.line_number,
-               "archive-name head after the first condition head (line " +
-                   std::to_string(first_condition_line) + ") is never tested");
-        continue;
-      }
-      lint_condition(layout, head, findings);
-      if (first_condition_line == 0)
-        first_condition_line = head.line_number;
-      if (always_line > 0 && !reported_unreachable) {
-        warn(findings, head.line_number,
-             "this section can never be chosen: the head \"#***\" on line " +
-                 std::to_string(always_line) + " always holds before it");
-        reported_unreachable = true;
-      }
-      if (section_always_line == 0 && always_holds(head))
-        section_always_line = head.line_number;
+void lint_section_piece(SectionLint& lint, const DefReading& reading, const PieceAt& at,
+                        Findings& findings) {
+  const DefPiece& piece = at.piece;
+  if (at.head) {
+    // A head after a block begins the next run of heads.
+    if (!lint.in_run && lint.last_head_line > 0) {
+      lint_split_run(lint, piece.line_number, findings);
+      lint.run_always_line = 0;
+      lint.reported_unreachable = false;
     }
-    if (always_line == 0)
-      always_line = section_always_line;
-    lint_split_run(layout, section, findings);
+    lint.in_run = true;
+    lint_head(lint, reading, piece, findings);
+    lint.last_head_line = piece.line_number;
+    return;
   }
+  if (!at.in_block)
+    return;
+  if (lint.in_run) {
+    // The run of heads has ended: a "#***" among them holds before every later run.
+    if (lint.always_line == 0)
+      lint.always_line = lint.run_always_line;
+    lint.in_run = false;
+    lint.block_first_line = piece.line_number;
+    lint.block_first_is_comment = piece.text[0] == ';';
+    lint.block_lines = 0;
+    lint.block_holds_command = false;
+  }
+  ++lint.block_lines;
+  lint.block_holds_command = lint.block_holds_command || !holds_no_command(piece);
 }

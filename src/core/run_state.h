@@ -65,7 +65,9 @@ struct HeaderTrace {
 };
 
 // Where the batch file goes: the file at `batch_path`, or memory (for tools that show
-// what a run would write without writing it).
+// what a run would write without writing it). In memory, a line handler that is set takes
+// each line as it is written, and `memory` keeps nothing: a tool that shows the lines one
+// at a time never holds the whole file.
 struct BatchSink {
   bool to_memory = false;
   bool is_open = false;
@@ -73,6 +75,7 @@ struct BatchSink {
   std::string trouble; // what broke it, or the write that failed, for the fatal error
   TextWriter file;
   std::string memory;
+  std::function<void(const std::string& line)> line_handler;
 };
 
 // The DEF file as the core reads it: pieces of at most 99 bytes, each with the

@@ -25,7 +25,9 @@ void write_batch_line(BatchSink& sink, const std::string& text) {
                                 named(text));
     return;
   }
-  if (sink.to_memory)
+  if (sink.to_memory && sink.line_handler)
+    sink.line_handler(text);
+  else if (sink.to_memory)
     sink.memory += text + "\r\n";
   else
     write_text(sink.file, text + "\n");

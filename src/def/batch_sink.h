@@ -1,6 +1,6 @@
 #pragma once
 // Where the batch lines go: the file at `batch_path` (text mode, CR LF line ends) or
-// memory, which keeps the same bytes.
+// memory, which keeps the same bytes or hands each line to the sink's line handler.
 #include <string>
 
 #include "core/run_state.h"

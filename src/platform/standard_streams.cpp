@@ -68,6 +68,11 @@ bool redirect_stream(StreamRedirection& redirection, int stream, const FileHandl
   return true;
 }
 
+bool silence_standard_error(StreamRedirection& redirection) {
+  FileHandle nowhere(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  return nowhere.is_open() && redirect_stream(redirection, STDERR_FILENO, nowhere);
+}
+
 void restore_stream(StreamRedirection& redirection) {
   if (redirection.stream < 0)
     return;

@@ -15,7 +15,7 @@ bool read_standard_input_line(std::string& line);
 // interrupt ends the wait).
 void wait_for_key();
 
-// Standard input (0) or output (1) moved onto another open file for a while.
+// Standard input (0), output (1) or error (2) moved onto another open file for a while.
 struct StreamRedirection {
   int stream = -1;
   FileHandle saved; // the stream's original file; not open when the stream was closed
@@ -23,5 +23,8 @@ struct StreamRedirection {
 
 // Makes `stream` refer to the open file. False when it failed (nothing changed).
 bool redirect_stream(StreamRedirection& redirection, int stream, const FileHandle& file);
+// Moves standard error onto the null device: what is written there goes nowhere. False
+// when it failed (nothing changed).
+bool silence_standard_error(StreamRedirection& redirection);
 // Gives the stream its original file back.
 void restore_stream(StreamRedirection& redirection);
