@@ -252,6 +252,17 @@ ProcessResult run_program_while(const std::vector<std::string>& argv, const EnvC
   return result;
 }
 
+ProcessResult run_program_measured(const std::vector<std::string>& argv, const EnvChanges& env,
+                                   const std::string& cwd) {
+  TempDir dir;
+  const std::string peak_file = dir / "peak";
+  std::vector<std::string> measured = {test_tool_path("peak_memory"), peak_file};
+  measured.insert(measured.end(), argv.begin(), argv.end());
+  ProcessResult result = run_program(measured, env, cwd);
+  result.peak_resident_kib = std::stol("0" + read_file(peak_file));
+  return result;
+}
+
 ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, const EnvChanges& env,
                                       const std::string& cwd,
                                       const std::optional<std::string>& typed,

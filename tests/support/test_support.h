@@ -54,6 +54,11 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 // test's environment changed by `env`, standard input from /dev/null, and waits.
 ProcessResult run_program(const std::vector<std::string>& argv, const EnvChanges& env = {},
                           const std::string& cwd = "");
+// The same through a small process of its own (the test tool peak_memory), so that
+// `peak_resident_kib` is the program's own figure: a program started straight from the
+// test counts the test's memory too, as it begins in the test's address space.
+ProcessResult run_program_measured(const std::vector<std::string>& argv, const EnvChanges& env = {},
+                                   const std::string& cwd = "");
 // What a test does while the program runs, given its process id (sends it a signal, say);
 // the program's output is read meanwhile, and the run ends when both are done.
 using WhileRunning = std::function<void(int pid)>;
