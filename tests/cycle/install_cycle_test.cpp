@@ -112,3 +112,31 @@ TEST(InstalledTree, OpensAnArchiveWithItsOwnDefaultDefFile) {
   EXPECT_EQ(result.out, "opened\r\n") << result.err;
   EXPECT_EQ(tree.work_area(), std::vector<std::string>{"$mvtmp1$.bat"});
 }
+
+// What scripts/run-example builds, the target "programs" alone, installs whole: a newcomer
+// who ran the example and then the README's install gets the manual pages too. The build
+// directory is kept inside this build tree, so that a later run builds only what changed;
+// the compressed pages are removed first, so that they must come from this build.
+TEST(InstalledTree, TheProgramsTargetAloneInstallsWhole) {
+#ifdef MORVIDE_SANITIZED_BUILD
+  GTEST_SKIP() << "a build of its own, the same from every build tree: the normal build tests it";
+#endif
+  const std::string build = MORVIDE_BUILD_DIR "/programs-build";
+  ProcessResult configured = run_program(
+      {MORVIDE_CMAKE_COMMAND, "-S", MORVIDE_SOURCE_DIR, "-B", build, "-DMORVIDE_TESTS=OFF"});
+  ASSERT_EQ(configured.exit_code, 0) << configured.err;
+  for (const auto& entry : fs::directory_iterator(build + "/man"))
+    if (entry.path().extension() == ".gz")
+      fs::remove(entry.path());
+  ProcessResult built =
+      run_program({MORVIDE_CMAKE_COMMAND, "--build", build, "-j", "4", "--target", "programs"});
+  ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
+  TestArea area;
+  ProcessResult installed =
+      run_program({MORVIDE_CMAKE_COMMAND, "--install", build, "--prefix", area.dir / "prefix"});
+  EXPECT_EQ(installed.exit_code, 0) << installed.out << installed.err;
+  EXPECT_EQ(installed.err, "");
+  for (const char* page : {"man1/morvide.1.gz", "man1/morvide-check.1.gz", "man1/mvcommand.1.gz",
+                           "man1/morvide-open.1.gz", "man5/morvide-def.5.gz"})
+    EXPECT_TRUE(path_exists(area.dir / "prefix/share/man/" + page)) << page;
+}
