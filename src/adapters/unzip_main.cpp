@@ -29,11 +29,11 @@ int read_directory(const UnzipCommand& command, const std::function<void(const Z
   ZipDirectoryStatus status = read_zip_file_directory(command.archive_word, take, opened);
   is_zip = opened && status != ZipDirectoryStatus::not_zip;
   if (!opened) {
-    print_message("unzip: cannot find or open " + shown_name(command.archive_word));
+    print_message(zip_unopened_message(shown_name(command.archive_word)));
     return 9;
   }
   if (status == ZipDirectoryStatus::not_zip) {
-    print_message("unzip: " + shown_name(command.archive_word) + " is not a ZIP archive");
+    print_message(zip_not_zip_message(shown_name(command.archive_word)));
     return 9;
   }
   if (status == ZipDirectoryStatus::damaged) {

@@ -223,3 +223,11 @@ ZipDirectoryStatus read_zip_file_directory(const std::string& dos_path,
   close_binary_reader(reader);
   return status;
 }
+
+std::string zip_unopened_message(const std::string& shown_archive) {
+  return "unzip: cannot find or open " + shown_archive;
+}
+
+std::string zip_not_zip_message(const std::string& shown_archive) {
+  return "unzip: " + shown_archive + " is not a ZIP archive";
+}

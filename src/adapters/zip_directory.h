@@ -39,3 +39,8 @@ ZipDirectoryStatus read_zip_directory(uint64_t file_size, const ByteRangeReader&
 ZipDirectoryStatus read_zip_file_directory(const std::string& dos_path,
                                            const std::function<void(const ZipEntry&)>& take,
                                            bool& opened, uint64_t* leading_bytes = nullptr);
+
+// The message lines for an archive that cannot be opened and for a file that holds no ZIP
+// archive, given the archive's name as shown: the same whether it is listed or unpacked.
+std::string zip_unopened_message(const std::string& shown_archive);
+std::string zip_not_zip_message(const std::string& shown_archive);

@@ -199,13 +199,22 @@ int extract_zip_members(const UnzipCommand& command) {
   Archive archive(archive_path.valid ? open_archive(command.archive_word, archive_path.path, error)
                                      : nullptr);
   if (!archive) {
+    const std::string shown = shown_name(command.archive_word);
+    if (!archive_path.valid) {
+      print_message("unzip: cannot open " + shown + ": invalid drive");
+      return exit_no_archive;
+    }
+    // As the listing says it: a file of another format is no damaged ZIP archive.
+    if (error == ZIP_ER_NOENT || error == ZIP_ER_OPEN || error == ZIP_ER_NOZIP) {
+      print_message(error == ZIP_ER_NOZIP ? zip_not_zip_message(shown)
+                                          : zip_unopened_message(shown));
+      return exit_no_archive;
+    }
     zip_error_t reason;
     zip_error_init_with_code(&reason, error);
-    print_message("unzip: cannot open " + shown_name(command.archive_word) + ": " +
-                  (archive_path.valid ? zip_error_strerror(&reason) : "invalid drive"));
+    print_message("unzip: cannot open " + shown + ": " + zip_error_strerror(&reason));
     zip_error_fini(&reason);
-    return error == ZIP_ER_NOENT || error == ZIP_ER_OPEN || !archive_path.valid ? exit_no_archive
-                                                                                : exit_damaged;
+    return exit_damaged;
   }
   // -p and -t write no file.
   const bool writes_files = !command.to_standard_output && !command.test_only;

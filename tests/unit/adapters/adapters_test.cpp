@@ -337,8 +337,9 @@ TEST_F(AdapterTest, UnzipListingOfAnEmptyOrMissingArchiveHasNoMembers) {
   }
 }
 
-// A file of the other format, of none, or no file at all: one line on stderr, a failing
-// exit code and no empty listing around it.
+// A file of the other format, of none, or no file at all: one line on stderr, the exit code
+// the manual names (Info-ZIP's 9 for unzip) and no empty listing around it, whether the
+// adapter lists, unpacks, prints or tests.
 TEST_F(AdapterTest, AFileNotOfTheirFormatGetsOneLineAndNoListing) {
   write_file(work + "/zipped.zip", zip_archive({{"ONE.TXT", "1"}}));
   write_file(work + "/packed.lzh", lzh_archive({{"ONE.TXT", "1", 1}}));
@@ -346,20 +347,25 @@ TEST_F(AdapterTest, AFileNotOfTheirFormatGetsOneLineAndNoListing) {
   const struct {
     const char* line;
     const char* err;
+    int exit_code;
   } cases[] = {
-      {"lha l zipped.zip", "lha: zipped.zip is not an LZH archive\n"},
-      {"lha x zipped.zip out\\", "lha: zipped.zip is not an LZH archive\n"},
-      {"lha v plain.txt", "lha: plain.txt is not an LZH archive\n"},
-      {"lha l missing.lzh", "lha: cannot open missing.lzh\n"},
-      {"unzip -l packed.lzh", "unzip: packed.lzh is not a ZIP archive\n"},
-      {"unzip -v plain.txt", "unzip: plain.txt is not a ZIP archive\n"},
-      {"unzip -l missing.zip", "unzip: cannot find or open missing.zip\n"},
+      {"lha l zipped.zip", "lha: zipped.zip is not an LZH archive\n", 1},
+      {"lha x zipped.zip out\\", "lha: zipped.zip is not an LZH archive\n", 1},
+      {"lha v plain.txt", "lha: plain.txt is not an LZH archive\n", 1},
+      {"lha l missing.lzh", "lha: cannot open missing.lzh\n", 1},
+      {"unzip -l packed.lzh", "unzip: packed.lzh is not a ZIP archive\n", 9},
+      {"unzip -v plain.txt", "unzip: plain.txt is not a ZIP archive\n", 9},
+      {"unzip -l missing.zip", "unzip: cannot find or open missing.zip\n", 9},
+      {"unzip packed.lzh -d out", "unzip: packed.lzh is not a ZIP archive\n", 9},
+      {"unzip -p plain.txt", "unzip: plain.txt is not a ZIP archive\n", 9},
+      {"unzip -t packed.lzh", "unzip: packed.lzh is not a ZIP archive\n", 9},
+      {"unzip missing.zip", "unzip: cannot find or open missing.zip\n", 9},
   };
   for (const auto& c : cases) {
     ProcessResult result = run_command({c.line});
     EXPECT_EQ(result.out, "") << c.line;
     EXPECT_EQ(result.err, c.err) << c.line;
-    EXPECT_NE(result.exit_code, 0) << c.line;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.line;
   }
 }
 
