@@ -288,10 +288,13 @@ TEST_F(DosMachineTest, StandardOutputStreamsInBoundedSpace) {
   ProcessResult result = run_batch_while({"FLOOD.COM > OUT.TXT"}, [&](int pid) {
     while (process_running(pid)) {
       uintmax_t used = 0;
-      std::error_code ignored;
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(host_tmp, ignored)) {
+      // The machine makes and removes files as this looks: a step that finds its entry gone
+      // ends this look, never the test.
+      std::error_code gone;
+      for (std::filesystem::recursive_directory_iterator entry(host_tmp, gone), end;
+           !gone && entry != end; entry.increment(gone)) {
         struct stat info;
-        if (lstat(entry.path().c_str(), &info) == 0)
+        if (lstat(entry->path().c_str(), &info) == 0)
           used += static_cast<uintmax_t>(info.st_blocks) * 512;
       }
       most_used = std::max(most_used, used);
