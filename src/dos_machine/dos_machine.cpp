@@ -19,6 +19,7 @@
 #include "platform/drives.h"
 #include "platform/followed_file.h"
 #include "platform/host_files.h"
+#include "platform/interrupts.h"
 #include "platform/landlock.h"
 #include "platform/path_text.h"
 #include "platform/process_directories.h"
@@ -203,6 +204,8 @@ int run_with_files(const DosMachine& machine, const DosProgramRun& run, const Ma
                                         "(MORVIDE_DOS_TIMEOUT sets the time-out)");
   case MachineEnd::interrupted:
     return report_failure(run.name, "interrupted, the DOS machine was ended");
+  case MachineEnd::output_gone: // the held-back SIGPIPE ends us once the files are gone
+    return 1;
   case MachineEnd::ended:
     break;
   }
@@ -211,6 +214,9 @@ int run_with_files(const DosMachine& machine, const DosProgramRun& run, const Ma
 
 int run_in_machine(const DosMachine& machine, const DosProgramRun& run, const MachinePlan& plan,
                    const DosMachineSettings& settings) {
+  // A reader of our output that goes must not end us before the machine and its private
+  // directory (which holds what the program wrote and we did not pass on) are gone.
+  PipeSignalHold pipe_signal_hold;
   // A machine whose mvcommand was killed outright left its directory behind.
   remove_orphaned_process_directories(settings.temporary_base, private_prefix);
   MachineFiles files;

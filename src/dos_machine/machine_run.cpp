@@ -28,10 +28,21 @@ constexpr uint64_t unread_to_go_on = 1 << 20;
 // cut in two where a terminal gets Shift-JIS converted; a line longer than a block goes out
 // in blocks.
 struct OutputPassing {
+  ConfinedProgram* machine = nullptr;
   FollowedFile* file = nullptr;
   std::string pending;
   bool machine_stopped = false;
 };
+
+// Writes to our output with the machine stopped: the write may wait for as long as our
+// reader likes (a pipe nobody reads yet, a terminal held with Ctrl-S), and a machine that
+// ran on meanwhile would fill the disk with output nobody takes.
+void write_with_machine_stopped(OutputPassing& passing, const std::string& text) {
+  pause_confined_program(*passing.machine, true);
+  print_text(text);
+  console_flush();
+  pause_confined_program(*passing.machine, passing.machine_stopped);
+}
 
 // Passes on what the program wrote: a look's worth, or with `everything` all of it.
 void pass_output(OutputPassing& passing, bool everything) {
@@ -44,25 +55,25 @@ void pass_output(OutputPassing& passing, bool everything) {
     size_t line_end = passing.pending.rfind('\n');
     if (line_end != std::string::npos || passing.pending.size() >= read_block) {
       size_t cut = line_end != std::string::npos ? line_end + 1 : passing.pending.size();
-      print_text(passing.pending.substr(0, cut));
+      write_with_machine_stopped(passing, passing.pending.substr(0, cut));
       passing.pending.erase(0, cut);
     }
   }
   if (everything && !passing.pending.empty()) {
-    print_text(passing.pending);
+    write_with_machine_stopped(passing, passing.pending);
     passing.pending.clear();
   }
 }
 
 // Stops the machine while its output runs ahead of our reading, and lets it go on once the
 // reading has caught up. True while it is stopped.
-bool hold_back(ConfinedProgram& machine, OutputPassing& passing) {
+bool hold_back(OutputPassing& passing) {
   if (!passing.file)
     return false;
   uint64_t unread = unread_bytes(*passing.file);
   bool stop = passing.machine_stopped ? unread > unread_to_go_on : unread > most_unread;
   if (stop != passing.machine_stopped)
-    pause_confined_program(machine, stop);
+    pause_confined_program(*passing.machine, stop);
   passing.machine_stopped = stop;
   return stop;
 }
@@ -79,6 +90,7 @@ std::string still_running_text(const MachineWait& wait) {
 // is passed on.
 void end_machine(ConfinedProgram& machine, OutputPassing& passing) {
   ask_confined_program_to_end(machine);
+  passing.machine_stopped = false; // it goes on to take the request
   auto deadline = Clock::now() + time_to_end;
   while (!confined_program_status(machine) && Clock::now() < deadline) {
     pass_output(passing, false);
@@ -91,7 +103,7 @@ void end_machine(ConfinedProgram& machine, OutputPassing& passing) {
 } // namespace
 
 MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, int& exit_status) {
-  OutputPassing passing{wait.output, "", false};
+  OutputPassing passing{&machine, wait.output, "", false};
   Clock::time_point start = Clock::now();
   bool said_still_running = false;
   while (true) {
@@ -105,6 +117,10 @@ MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, i
       end_machine(machine, passing);
       return MachineEnd::interrupted;
     }
+    if (pipe_signal_held_back()) {
+      end_machine(machine, passing);
+      return MachineEnd::output_gone;
+    }
     Clock::duration running = Clock::now() - start;
     if (wait.time_out_seconds > 0 && running >= std::chrono::seconds(wait.time_out_seconds)) {
       end_machine(machine, passing);
@@ -114,7 +130,7 @@ MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, i
       print_message(still_running_text(wait));
       said_still_running = true;
     }
-    if (!hold_back(machine, passing))
+    if (!hold_back(passing))
       std::this_thread::sleep_for(poll_interval);
   }
 }

@@ -14,9 +14,11 @@ struct MachineWait {
   FollowedFile* output = nullptr; // the program's standard output, when it is passed on
 };
 
-enum class MachineEnd { ended, timed_out, interrupted };
+enum class MachineEnd { ended, timed_out, interrupted, output_gone };
 
-// Waits until the machine ends, or ends it. `exit_status` gets its exit code when it ended
-// by itself. Asked to end, the machine gets a moment to write out what it holds before it is
-// killed; what the program wrote is passed on to standard output throughout.
+// Waits until the machine ends, or ends it: at the time-out, on an interrupt, and when the
+// reader of our output has gone (a SIGPIPE held back, interrupts.h). `exit_status` gets its
+// exit code when it ended by itself. Asked to end, the machine gets a moment to write out
+// what it holds before it is killed; what the program wrote is passed on to standard output
+// throughout.
 MachineEnd wait_for_machine(ConfinedProgram& machine, const MachineWait& wait, int& exit_status);

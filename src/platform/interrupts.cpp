@@ -43,6 +43,29 @@ int take_interrupt() {
   return signal;
 }
 
+PipeSignalHold::PipeSignalHold() {
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &pipe_signal, &previous);
+  was_held = sigismember(&previous, SIGPIPE) == 1;
+}
+
+PipeSignalHold::~PipeSignalHold() {
+  if (was_held)
+    return;
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr);
+}
+
+bool pipe_signal_held_back() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
 void end_by_signal(int signal) {
   console_flush();
   std::signal(signal, SIG_DFL);

@@ -2,6 +2,8 @@
 // what the program sees and what comes back (arguments, standard input and output, its
 // environment, its screen), and the failures. The runs of the real dosbox are few (each
 // takes most of a second); a recording stand-in shows the configuration.
+#include <csignal>
+
 #include "dos_machine/program_kind.h"
 #include "dos_machine_fixture.h"
 
@@ -281,24 +283,31 @@ TEST_F(DosMachineTest, TheTextScreenIsShownOnTheConsoleAfterAHeadlessProgram) {
   EXPECT_EQ(piped.err, "");
 }
 
+// The most the directory takes on disk while the process runs.
+uintmax_t most_space_used_while_running(int pid, const std::string& directory) {
+  uintmax_t most_used = 0;
+  while (process_running(pid)) {
+    uintmax_t used = 0;
+    // The machine makes and removes files as this looks: a step that finds its entry gone
+    // ends this look, never the test.
+    std::error_code gone;
+    for (std::filesystem::recursive_directory_iterator entry(directory, gone), end;
+         !gone && entry != end; entry.increment(gone)) {
+      struct stat info;
+      if (lstat(entry->path().c_str(), &info) == 0)
+        used += static_cast<uintmax_t>(info.st_blocks) * 512;
+    }
+    most_used = std::max(most_used, used);
+  }
+  return most_used;
+}
+
 TEST_F(DosMachineTest, StandardOutputStreamsInBoundedSpace) {
   plant_dos_program("c/work/FLOOD.COM", "FLOOD.COM");
   // What the private directory takes on disk while the program writes 64 MiB.
   uintmax_t most_used = 0;
   ProcessResult result = run_batch_while({"FLOOD.COM > OUT.TXT"}, [&](int pid) {
-    while (process_running(pid)) {
-      uintmax_t used = 0;
-      // The machine makes and removes files as this looks: a step that finds its entry gone
-      // ends this look, never the test.
-      std::error_code gone;
-      for (std::filesystem::recursive_directory_iterator entry(host_tmp, gone), end;
-           !gone && entry != end; entry.increment(gone)) {
-        struct stat info;
-        if (lstat(entry->path().c_str(), &info) == 0)
-          used += static_cast<uintmax_t>(info.st_blocks) * 512;
-      }
-      most_used = std::max(most_used, used);
-    }
+    most_used = most_space_used_while_running(pid, host_tmp);
   });
   // (A loaded host may make it run long enough to be told that it still runs.)
   EXPECT_EQ(result.err.find("was ended"), std::string::npos) << result.err;
@@ -307,6 +316,28 @@ TEST_F(DosMachineTest, StandardOutputStreamsInBoundedSpace) {
   // A few MiB on an idle host; what a starved reader lets the machine write between two
   // looks comes on top, but never the whole output.
   EXPECT_LT(most_used, 32u << 20);
+}
+
+TEST_F(DosMachineTest, AReaderThatWaitsOrGoesLeavesNothingBehind) {
+  plant_dos_program("c/work/FLOOD.COM", "FLOOD.COM");
+  std::string mvcommand = program_path("mvcommand");
+  // A reader that takes nothing for a while: the machine waits for it, its output does
+  // not pile up in the private directory.
+  uintmax_t most_used = 0;
+  ProcessResult waited = run_program_while(
+      {"/bin/bash", "-c", mvcommand + " /C FLOOD.COM | { sleep 4; wc -c; }"}, env, work,
+      [&](int pid) { most_used = most_space_used_while_running(pid, host_tmp); });
+  EXPECT_EQ(waited.out, std::to_string(64u << 20) + "\n");
+  EXPECT_LT(most_used, 32u << 20);
+  // A reader that goes: mvcommand ends by SIGPIPE, as a program does, after the machine
+  // and its private directory.
+  ProcessResult gone = run_program({"/bin/bash", "-c",
+                                    mvcommand + " /C FLOOD.COM | head -c 1000 > /dev/null; "
+                                                "echo ${PIPESTATUS[0]}"},
+                                   env, work);
+  EXPECT_EQ(gone.out, std::to_string(128 + SIGPIPE) + "\n");
+  EXPECT_EQ(gone.err, "");
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
 
 } // namespace
