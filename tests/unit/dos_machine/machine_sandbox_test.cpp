@@ -39,11 +39,16 @@ TEST_F(DosMachineTest, TheMachinesOwnProgramsReachNothingOutside) {
   plant_dos_program("c/work/ESCAPE.COM", "ESCAPE.COM");
   std::string outside = make_dir("outside");
   constexpr int modem_port = 23457;
+  write_file(outside + "/FLOPPY.IMG", std::string(1440 * 1024, '\0'));
   std::vector<std::string> lines = {"@echo off"};
-  for (std::string escape : {"Z:\\COMMAND.COM /C MOUNT M " + outside, "Z:\\MOUNT.COM M " + outside,
-                             "Z:\\CONFIG.COM -writeconf " + outside + "/written.conf",
-                             "Z:\\CONFIG.COM -set \"serial serial1=modem listenport:" +
-                                 std::to_string(modem_port) + "\""}) {
+  // The machine's COMMAND.COM gets our PATH, which lacks Z:\, so it names MOUNT by its path.
+  for (std::string escape :
+       {"Z:\\COMMAND.COM /C MOUNT M " + outside, "Z:\\COMMAND.COM /C Z:\\MOUNT.COM M " + outside,
+        "Z:\\MOUNT.COM M " + outside, "Z:\\IMGMOUNT.COM M " + outside + "/FLOPPY.IMG -t floppy",
+        "Z:\\BOOT.COM " + outside + "/FLOPPY.IMG",
+        "Z:\\CONFIG.COM -writeconf " + outside + "/written.conf",
+        "Z:\\CONFIG.COM -set \"serial serial1=modem listenport:" + std::to_string(modem_port) +
+            "\""}) {
     lines.push_back("ESCAPE.COM " + escape);
     lines.push_back("if errorlevel 1 echo refused");
   }
@@ -54,8 +59,10 @@ TEST_F(DosMachineTest, TheMachinesOwnProgramsReachNothingOutside) {
   });
   std::string secure = "This operation is not permitted in secure mode.\r\n";
   EXPECT_EQ(result.out, "Illegal command: MOUNT.\r\nrefused\r\n" + secure + "refused\r\n" + secure +
-                            "refused\r\nrefused\r\n");
-  EXPECT_EQ(directory_names(outside), std::vector<std::string>{});
+                            "refused\r\n" + secure + "refused\r\n" + secure + "refused\r\n" +
+                            secure + "refused\r\nrefused\r\n");
+  EXPECT_EQ(directory_names(outside), std::vector<std::string>{"FLOPPY.IMG"});
+  EXPECT_EQ(read_file(outside + "/FLOPPY.IMG"), std::string(1440 * 1024, '\0'));
   EXPECT_FALSE(listened);
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
