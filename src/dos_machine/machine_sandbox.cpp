@@ -2,14 +2,14 @@
 
 #include <optional>
 
+#include "platform/environment.h"
 #include "platform/host_files.h"
 
 namespace {
 
 std::string value_of(const std::vector<std::string>& environment, const std::string& name) {
   for (const std::string& entry : environment) {
-    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-        entry[name.size()] == '=')
+    if (is_entry_of(entry, name))
       return entry.substr(name.size() + 1);
   }
   return "";
@@ -60,10 +60,9 @@ std::vector<std::string> machine_environment(const std::string& private_dir,
     replaced.insert(replaced.end(), {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
   std::vector<std::string> environment;
   for (const std::string& entry : settings.environment) {
-    std::string name = entry.substr(0, entry.find('='));
     bool kept = true;
-    for (const std::string& other : replaced)
-      kept = kept && name != other;
+    for (const std::string& name : replaced)
+      kept = kept && !is_entry_of(entry, name);
     if (kept)
       environment.push_back(entry);
   }
