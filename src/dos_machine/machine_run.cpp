@@ -44,12 +44,14 @@ void write_with_machine_stopped(OutputPassing& passing, const std::string& text)
   pause_confined_program(*passing.machine, passing.machine_stopped);
 }
 
-// Passes on what the program wrote: a look's worth, or with `everything` all of it.
+// Passes on what the program wrote: a look's worth, or with `everything` all of it. Once
+// Ctrl-C or a request to end came, what is left is dropped: our output's reader may take
+// nothing, and the run must still end.
 void pass_output(OutputPassing& passing, bool everything) {
   if (!passing.file)
     return;
   size_t read = 0;
-  while ((everything || read < read_per_look) &&
+  while ((everything || read < read_per_look) && caught_interrupt() == 0 &&
          read_followed_bytes(*passing.file, passing.pending, read_block)) {
     read += read_block;
     size_t line_end = passing.pending.rfind('\n');
@@ -59,7 +61,7 @@ void pass_output(OutputPassing& passing, bool everything) {
       passing.pending.erase(0, cut);
     }
   }
-  if (everything && !passing.pending.empty()) {
+  if (everything && !passing.pending.empty() && caught_interrupt() == 0) {
     write_with_machine_stopped(passing, passing.pending);
     passing.pending.clear();
   }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/ascii_case.h"
+#include "platform/interrupts.h"
 #include "platform/tree_walk.h"
 
 namespace {
@@ -20,7 +21,10 @@ bool write_descriptor(int descriptor, const std::string& bytes) {
   while (left > 0) {
     ssize_t written = write(descriptor, data, left);
     if (written < 0) {
-      if (errno == EINTR)
+      // A write that Ctrl-C or a request to end interrupts gives up: a reader that takes
+      // nothing (a pipe nobody reads, a terminal held with Ctrl-S) never holds the
+      // interrupt up.
+      if (errno == EINTR && caught_interrupt() == 0)
         continue;
       return false;
     }
@@ -264,9 +268,9 @@ HostFileStatus host_file_status(const std::string& host_path, bool follow_links)
 
 HostFileStatus directory_entry_status(const FileHandle& directory, const std::string& name) {
   struct stat info;
-  int result = directory.is_open() ? fstatat(directory.descriptor(), name.c_str(), &info,
-                                             AT_SYMLINK_NOFOLLOW)
-                                   : -1;
+  int result = directory.is_open()
+                   ? fstatat(directory.descriptor(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW)
+                   : -1;
   if (!directory.is_open())
     errno = EBADF;
   return status_of(result, info);

@@ -338,6 +338,17 @@ TEST_F(DosMachineTest, AReaderThatWaitsOrGoesLeavesNothingBehind) {
   EXPECT_EQ(gone.out, std::to_string(128 + SIGPIPE) + "\n");
   EXPECT_EQ(gone.err, "");
   EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
+  // A reader that neither reads nor goes: a request to end still ends the run at once.
+  ProcessResult held = run_program(
+      {"/bin/bash", "-c",
+       "exec 3> >(exec sleep 60 > /dev/null 2>&1); reader=$!; " + mvcommand +
+           " /C FLOOD.COM >&3 2> /dev/null & run=$!; sleep 2; kill -TERM $run; "
+           "for i in $(seq 50); do kill -0 $run 2> /dev/null || break; sleep 0.1; done; "
+           "kill -0 $run 2> /dev/null && { echo stuck; kill -KILL $run; }; wait $run; "
+           "echo $?; kill $reader"},
+      env, work);
+  EXPECT_EQ(held.out, std::to_string(128 + SIGTERM) + "\n");
+  EXPECT_EQ(directory_names(host_tmp), std::vector<std::string>{});
 }
 
 } // namespace
