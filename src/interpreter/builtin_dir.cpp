@@ -182,14 +182,13 @@ std::string count_line(size_t count, uint64_t bytes) {
          right_aligned(std::to_string(bytes), 15) + " bytes\n";
 }
 
-// The directory a listing shows: the pattern's directory part, or the current directory.
-std::string shown_directory(const std::string& directory_part) {
-  if (directory_part.empty())
-    return full_current_directory();
-  if (directory_part.size() > 1 &&
-      last_separator_index(directory_part) == directory_part.size() - 1)
-    return directory_part.substr(0, directory_part.size() - 1);
-  return directory_part;
+// The directory a block's title shows, from its full path ending in a separator: the
+// path without that separator, as MS-DOS shows it ("C:\WORK\SUB"), except at a root
+// ("D:\", "/").
+std::string shown_directory(const std::string& full) {
+  if (full.size() <= 1 || (full.size() == 3 && full[1] == ':'))
+    return full;
+  return full.substr(0, full.size() - 1);
 }
 
 // What a listing has gathered so far.
@@ -273,8 +272,8 @@ int run_dir(CommandState&, const CommandName& command) {
   // The directories are walked as entries of the one above, never through a link.
   TreeWalk walk;
   Listing listing;
-  std::string title = shown_directory(parts.directory);
   std::string full = full_directory_prefix(parts.directory);
+  std::string title = shown_directory(full);
   char separator = !full.empty() && full[0] == '/' ? '/' : '\\';
   if (start_tree_walk(walk, open_dos_directory(parts.directory.empty() ? "." : parts.directory),
                       false)) {

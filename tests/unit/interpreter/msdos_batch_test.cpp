@@ -197,14 +197,17 @@ const MsDosCase msdos_cases[] = {
       {"V.TXT", {}},
       {"V.TXT/V", {}}},
      ""},
-    {"DIR takes /S, /O and /A, and says Invalid switch for what it does not take",
+    {"DIR takes /S, /O and /A, titles each block with its full path, and says Invalid switch "
+     "for what it does not take",
      {"@echo off", "dir /s /b sub", "dir /b /on sub", "dir /b /a:-d /on", "dir /s sub\\deep",
-      "dir /x"},
+      "dir d:\\", "dir /x"},
      "C:\\work\\Sub\\ONE.DAT\r\nC:\\work\\Sub\\deep\r\nC:\\work\\Sub\\deep\\TWO.DAT\r\n"
      "deep\r\nONE.DAT\r\n.HIDDEN\r\nMVTEST.BAT\r\nthere.txt\r\n"
-     " Directory of sub\\deep\r\n\r\n             2  TWO.DAT\r\n        1 file(s)              2 "
-     "bytes\r\n"
-     "\r\nTotal files listed:\r\n        1 file(s)              2 bytes\r\n",
+     " Directory of C:\\work\\Sub\\deep\r\n\r\n             2  TWO.DAT\r\n        1 file(s)       "
+     "       2 bytes\r\n"
+     "\r\nTotal files listed:\r\n        1 file(s)              2 bytes\r\n"
+     " Directory of D:\\\r\n\r\n         <DIR>  Games\r\n        1 file(s)              0 "
+     "bytes\r\n",
      0,
      {{"Sub/deep/TWO.DAT", "22"}, {"Sub/ONE.DAT", "1"}, {".HIDDEN", "h"}},
      {},
