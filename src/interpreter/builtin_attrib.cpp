@@ -22,7 +22,7 @@ int run_attrib(CommandState&, const CommandName& command) {
       if (attribute == 'R')
         read_only = word[0] == '+';
       else if (attribute != 'A' && attribute != 'S' && attribute != 'H') {
-        print_message("Invalid switch - " + word);
+        print_message("Invalid switch - " + shown_name(word));
         return 1;
       }
     } else if (!is_switch_word(word)) {
@@ -41,7 +41,7 @@ int run_attrib(CommandState&, const CommandName& command) {
   std::string directory = split_dos_name(pattern).directory;
   FileSearch found = found_entries(pattern, search_attribute_files);
   if (found.names.empty()) {
-    print_message("File not found - " + path);
+    print_message("File not found - " + shown_name(path));
     return 1;
   }
   std::string full_directory = full_directory_prefix(directory);

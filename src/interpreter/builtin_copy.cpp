@@ -329,7 +329,7 @@ int run_move(CommandState&, const CommandName& command) {
   HostPath target_host = translate_path(target);
   // A device is no file to move (its host path is the host's own device).
   if (files.empty() || files[0].device != DosDevice::none || !target_host.valid) {
-    print_message("File not found - " + paths[0]);
+    print_message("File not found - " + shown_name(paths[0]));
     return 1;
   }
   if (!into_directory && !has_wildcards(split_dos_name(target).name) && files.size() > 1) {

@@ -256,6 +256,9 @@ TEST_F(CommandTest, NamesShownWithTheirControlBytesEscaped) {
                                   "        2 file(s)              1 bytes\n"));
   result = run_batch({"@echo off", "cd \x1b[2J", "cd"});
   EXPECT_EQ(result.out, dos_lines("C:\\work\\\\x1B[2J\n")) << result.err;
+  // A name a batch file gives that finds nothing is shown so too.
+  result = run_batch({"@echo off", "move \x1b[2Jnone.txt x", "attrib \x1b[2Jnone.txt"});
+  EXPECT_EQ(result.err, "File not found - \\x1B[2Jnone.txt\nFile not found - \\x1B[2Jnone.txt\n");
 }
 
 } // namespace
