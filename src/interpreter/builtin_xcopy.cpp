@@ -310,8 +310,11 @@ int run_xcopy(CommandState&, const CommandName& command) {
     print_message("Invalid drive specification");
     return xcopy_refused;
   }
-  if (request.subdirectories && host_path_below(source_host.path, target_host.path) &&
-      source_host.path != target_host.path) {
+  if (source_host.path == target_host.path) {
+    print_message("File cannot be copied onto itself");
+    return xcopy_refused;
+  }
+  if (request.subdirectories && host_path_below(source_host.path, target_host.path)) {
     print_message("Cannot perform a cyclic copy");
     return xcopy_refused;
   }
