@@ -6,6 +6,8 @@
 // ZIP condition head ends with the run's temporary-file error, as it would.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/run_state.h"
@@ -44,16 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (path.empty())
     return 0;
   const char* names[] = {"GAME.EXE", "READ.ME", "A.B.C", "NOEXT", "X|Y.TXT", "SUB\\RUN.BAT"};
-  std::string archive;
-  for (const char* name : names)
-    archive += lzh_member(name);
-  archive += '\0';
-  std::string archive_path =
-      write_fuzz_input(reinterpret_cast<const uint8_t*>(archive.data()), archive.size(),
-                       zip && lzh ? "-game.zip.lzh"
-                       : zip      ? "-game.zip"
-                       : lzh      ? "-game.lzh"
-                                  : "-game");
+  // The archive, the same for every input, under a name that tells its kinds.
+  const std::string archive_path = fuzz_scratch_directory() + (zip && lzh ? "/game.zip.lzh"
+                                                               : zip      ? "/game.zip"
+                                                               : lzh      ? "/game.lzh"
+                                                                          : "/game");
+  if (!std::filesystem::exists(archive_path)) {
+    std::string archive;
+    for (const char* name : names)
+      archive += lzh_member(name);
+    archive += '\0';
+    std::ofstream(archive_path, std::ios::binary) << archive;
+  }
   setenv("COMSPEC", "/nonexistent/mvcommand", 1);
   setenv("ZIPARC", data[0] & 4 ? "on" : "", 1);
 
@@ -62,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.archive_kinds.set(ArchiveKind::lzh, lzh);
   state.archive_kinds.set(ArchiveKind::zip, zip);
   state.work_dir = "c:\\temp\\$mvtmp1$";
-  state.list_path = path + ".listing";
-  fuzz_input_files().insert(state.list_path); // the run makes it before the lister would run
+  // The run makes it before the lister would run.
+  state.list_path = fuzz_scratch_directory() + "/listing.tmp";
   state.saved_cwd = "C:\\WORK";
   state.batch_file.to_memory = true;
   for (const char* name : names)
