@@ -19,18 +19,31 @@ struct FilterContext {
   }
 };
 
+// socket()'s first argument, the address family, compared with `family`. Built field by
+// field: the library's comparison macros are C compound literals, which C++ compilers
+// warn of.
+scmp_arg_cmp family_compared(scmp_compare op, int family) {
+  scmp_arg_cmp compare{};
+  compare.arg = 0;
+  compare.op = op;
+  compare.datum_a = static_cast<scmp_datum_t>(family);
+  return compare;
+}
+
+bool refuse_socket(scmp_filter_ctx context, scmp_compare op, int family) {
+  scmp_arg_cmp compare = family_compared(op, family);
+  return seccomp_rule_add_array(context, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(socket), 1, &compare) ==
+         0;
+}
+
 // One comparison a rule: families are refused one by one, and every number past the last
 // family the headers know at once.
 bool refuse_family_rules(scmp_filter_ctx context) {
-  const uint32_t refused = SCMP_ACT_ERRNO(EACCES);
   for (int family = 0; family < AF_MAX; ++family) {
-    if (family != AF_UNIX && family != AF_NETLINK &&
-        seccomp_rule_add(context, refused, SCMP_SYS(socket), 1,
-                         SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(family))) != 0)
+    if (family != AF_UNIX && family != AF_NETLINK && !refuse_socket(context, SCMP_CMP_EQ, family))
       return false;
   }
-  return seccomp_rule_add(context, refused, SCMP_SYS(socket), 1,
-                          SCMP_A0(SCMP_CMP_GE, static_cast<scmp_datum_t>(AF_MAX))) == 0;
+  return refuse_socket(context, SCMP_CMP_GE, AF_MAX);
 }
 
 } // namespace
