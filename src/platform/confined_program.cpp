@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/argument_vector.h"
 #include "platform/console.h"
 #include "platform/host_files.h"
 #include "platform/network_filter.h"
@@ -40,14 +41,6 @@ const char* step_text(FailedStep step) {
     break;
   }
   return "it could not be started";
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts)
-    pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 [[noreturn]] void fail_in_child(int report, FailedStep step) {

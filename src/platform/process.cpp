@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/argument_vector.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/drives.h"
@@ -20,20 +21,6 @@
 #include "platform/search_path.h"
 
 extern char** environ;
-
-namespace {
-
-// The argument or environment vector that posix_spawn and execv take: a pointer to each
-// text's bytes, then a null pointer. The texts must outlive the vector.
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts)
-    pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-} // namespace
 
 int run_through_interpreter(const std::string& command_line) {
   std::optional<std::string> comspec = environment_lookup("COMSPEC");
