@@ -683,9 +683,12 @@ TEST_F(AdapterTest, MembersStreamInBoundedMemory) {
       {"unzip -p big.zip > big.out", "big.out"},   {"unzip -q big.zip -d out", "out/BIG.TXT"},
       {"unzip -p big.zip64 > big.out", "big.out"}, {"unzip -q big.zip64 -d out", "out/BIG.TXT"}};
   for (const auto& [command, written] : runs) {
-    ProcessResult result = run_command({command});
+    // Measured apart from this test process, whose own peak a child started from it counts.
+    ProcessResult result =
+        run_program_measured({program_path("mvcommand"), "/C", command}, env, work);
     EXPECT_EQ(result.exit_code, 0) << command << "\n" << result.err;
     EXPECT_EQ(size_of(work + "/" + written), size) << command;
+    EXPECT_GT(result.peak_resident_kib, 0) << command;
 #ifndef __SANITIZE_ADDRESS__ // the sanitizer's own shadow and quarantine are not the program's
     EXPECT_LT(result.peak_resident_kib, 64 * 1024) << command;
 #endif
