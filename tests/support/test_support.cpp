@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -206,13 +205,10 @@ pid_t spawn_child(const std::vector<std::string>& argv, const EnvChanges& env,
   return pid;
 }
 
-// Waits for the child: its exit code and the peak resident memory of it and the children
-// it waited for (as the host adds them up for the one waited for).
-int wait_for_exit(pid_t pid, long& peak_resident_kib) {
+// Waits for the child: its exit code.
+int wait_for_exit(pid_t pid) {
   int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  peak_resident_kib = usage.ru_maxrss;
+  waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -248,7 +244,7 @@ ProcessResult run_program_while(const std::vector<std::string>& argv, const EnvC
   close(out_pipe[0]);
   close(err_pipe[0]);
   result.err = err_text;
-  result.exit_code = wait_for_exit(pid, result.peak_resident_kib);
+  result.exit_code = wait_for_exit(pid);
   return result;
 }
 
@@ -295,7 +291,7 @@ ProcessResult run_program_on_terminal(const std::vector<std::string>& argv, cons
         result.out.append(chunk, static_cast<size_t>(got));
     }
     acting.join();
-    result.exit_code = wait_for_exit(pid, result.peak_resident_kib);
+    result.exit_code = wait_for_exit(pid);
   }
   close(master);
   return result;

@@ -44,7 +44,8 @@ struct ProcessResult {
   int exit_code = -1; // 128 + signal number when killed by a signal
   std::string out;
   std::string err;
-  long peak_resident_kib = 0; // the most memory it held at once, its children's included
+  // run_program_measured only: the most memory it held at once, its children's included
+  long peak_resident_kib = 0;
 };
 
 // Environment changes for a child: a value sets the variable, nothing unsets it.
