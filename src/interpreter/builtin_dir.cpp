@@ -242,14 +242,6 @@ std::string joined(const std::string& directory, const std::string& below) {
   return directory + separator + below;
 }
 
-// The names joined with `separator` between them.
-std::string joined_components(const std::vector<std::string>& names, char separator) {
-  std::string text;
-  for (const std::string& name : names)
-    text += (text.empty() ? "" : std::string(1, separator)) + name;
-  return text;
-}
-
 } // namespace
 
 int run_dir(CommandState&, const CommandName& command) {
@@ -291,7 +283,7 @@ int run_dir(CommandState&, const CommandName& command) {
           !enter_tree_directory(walk, name))
         continue;
       below.push_back(name);
-      std::string relative = joined_components(below, separator);
+      std::string relative = joined_dos_components(below, separator);
       add_block(listing, listed_entries(walk, parts.name, options), joined(title, relative),
                 full + relative + separator, options);
     }

@@ -127,12 +127,11 @@ std::string join_host_path(const std::string& base, const std::vector<std::strin
   return path;
 }
 
-// Directory components as DOS writes them below a root: "SUB\\FILE", empty for none.
-std::string joined_dos_components(const std::vector<std::string>& components) {
+std::string joined_dos_components(const std::vector<std::string>& components, char separator) {
   std::string text;
   for (const std::string& component : components) {
     if (!text.empty())
-      text += '\\';
+      text += separator;
     text += component;
   }
   return text;

@@ -42,8 +42,10 @@ size_t last_separator_index(const std::string& text);
 // The host path of a resolved path's components below `base` ("/" or a drive's root).
 std::string join_host_path(const std::string& base, const std::vector<std::string>& components);
 
-// Directory components as DOS writes them below a root: "SUB\\FILE", empty for none.
-std::string joined_dos_components(const std::vector<std::string>& components);
+// Directory components as DOS writes them below a root: "SUB\\FILE", empty for none; with
+// '/' as a host path writes them.
+std::string joined_dos_components(const std::vector<std::string>& components,
+                                  char separator = '\\');
 
 // A host path taken as absolute, its "." and ".." components resolved by text (".." at the
 // root stays there) and repeated '/' merged, without a trailing '/': "/" for the root.
