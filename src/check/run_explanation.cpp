@@ -121,6 +121,10 @@ std::string chosen_member_name(const std::optional<ExaminedHead>& last_head) {
   return "";
 }
 
+std::string chosen_text(const SectionChoice& choice) {
+  return "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
+}
+
 // What the first run came to, of the heads it examined: no more than the last head and the
 // line of the first condition head, whatever the number of heads.
 struct HeadsSeen {
@@ -243,8 +247,7 @@ int explain_run(const std::string& program, const std::string& def_argument,
   const bool batch_shown =
       choice.error == FatalError::none && choice.chosen && record.batch_file_written;
   if (batch_shown)
-    shown.chosen_text =
-        "chosen: the section of the head on line " + std::to_string(choice.head_line) + "\n";
+    shown.chosen_text = chosen_text(choice);
   shown.member = chosen_member_name(seen.last);
   shown.state.condition_trace = [&shown](const ConditionTrace& step) {
     show_head_step(shown, step);
@@ -277,8 +280,8 @@ int explain_run(const std::string& program, const std::string& def_argument,
   }
   if (!record.batch_file_written) {
     // A value that would break its batch line ends the run as it ends the real one.
-    console_write("chosen: the section of the head on line " + std::to_string(choice.head_line) +
-                  "\nthe batch file cannot be written: a line would hold a line break, carriage "
+    console_write(chosen_text(choice) +
+                  "the batch file cannot be written: a line would hold a line break, carriage "
                   "return or Ctrl-Z from a value, or a value with a double quote\n");
     report_fatal_error(error, state.fatal_cause);
     return 2;
